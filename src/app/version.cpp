@@ -1,0 +1,6 @@
+#include "app/version.h"
+
+namespace app {
+const char* gameName() { return "Pellmoor"; }
+const char* gameVersion() { return "0.1"; }
+}  // namespace app
