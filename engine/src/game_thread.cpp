@@ -1,13 +1,13 @@
 #include "engine/game_thread.h"
 
-#include <deque>
 #include <mutex>
+#include <vector>
 
 namespace engine {
 namespace {
 struct Queue {
     std::mutex mutex;
-    std::deque<std::function<void()>> items;
+    std::vector<std::function<void()>> items;
     std::thread::id gameThread = std::this_thread::get_id();
 };
 Queue& queue() {
@@ -22,13 +22,23 @@ void GameThread::post(std::function<void()> fn) {
 }
 
 void GameThread::drain() {
-    // Take what is there now; call-backs that post more run next frame.
-    std::deque<std::function<void()>> batch;
+    // Take what is there now; call-backs that post more run next frame. An empty queue costs
+    // no allocation, so an idle frame stays allocation-free.
+    std::vector<std::function<void()>> batch;
     {
         std::lock_guard<std::mutex> lock(queue().mutex);
+        if (queue().items.empty()) return;
         batch.swap(queue().items);
     }
     for (auto& fn : batch) fn();
+}
+
+void GameThread::discardPending() {
+    std::vector<std::function<void()>> dropped;
+    {
+        std::lock_guard<std::mutex> lock(queue().mutex);
+        dropped.swap(queue().items);
+    }
 }
 
 void GameThread::markCurrentAsGameThread() {

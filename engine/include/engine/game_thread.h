@@ -10,9 +10,10 @@ namespace engine {
 class GameThread {
 public:
     static void post(std::function<void()> fn);  // safe from any thread
-    static void drain();                          // game thread only; runs what was posted, in order
-    static void markCurrentAsGameThread();        // the thread that calls this becomes the game thread
-    static bool isGameThread();                   // true on the game thread
+    static void drain();                         // game thread only; runs what was posted, in order
+    static void discardPending();                // drops what was posted and not yet run (test reset)
+    static void markCurrentAsGameThread();       // the thread that calls this becomes the game thread
+    static bool isGameThread();                  // true on the game thread
     static std::thread::id id();
 };
 
