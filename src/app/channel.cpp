@@ -1,7 +1,13 @@
 #include "app/channel.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "app/game_custom_event.h"
+#include "app/global.h"
+#include "app/sound_mgr.h"
 #include "engine/log.h"
+#include "player/user_data.h"
 
 std::list<std::unique_ptr<ChannelData>> Channel::msgList;
 std::mutex Channel::lock;
@@ -55,12 +61,64 @@ void ChannelMsgDispatcher::loop(float /*dt*/) {
 }
 
 void ChannelMsgDispatcher::handle(const ChannelData& msg) {
+    // Values come from the host; one beyond the int range is cut to the range, not wrapped.
+    const int v = static_cast<int>(std::clamp<intptr_t>(msg.value, INT_MIN, INT_MAX));
     switch (msg.kind) {
+        case ChannelDataType::Save:
+            UserData::getInstance()->saveData();
+            break;
+        case ChannelDataType::AddGold:
+            UserData::getInstance()->addGold(v);
+            break;
+        case ChannelDataType::AddAP:
+            UserData::getInstance()->addAP(v);
+            break;
+        case ChannelDataType::AddProps:
+            UserData::getInstance()->addProps(v / 10000, v % 10000);
+            break;
+        case ChannelDataType::AddMaxAP:
+            UserData::getInstance()->addMaxAP(v);
+            break;
+        case ChannelDataType::UnlockMap:
+            UserData::getInstance()->setUnlockMapId(v);
+            break;
+        case ChannelDataType::BuyedGift:
+            UserData::getInstance()->addBuyedGift();
+            break;
+        case ChannelDataType::DailyBuyDate:
+            UserData::getInstance()->setDailyBuyDate(v);
+            break;
         case ChannelDataType::DispatchEvent:
             GameCustomEvent::getInstance()->dispatch(msg.text, msg.value);
             break;
+        case ChannelDataType::PlaySound:
+            SoundMgr::getInstance()->playSound(v);
+            break;
+        case ChannelDataType::SoundStatus:
+            SoundMgr::getInstance()->setSoundStatus(v == 1);
+            break;
+        case ChannelDataType::AutoPopPayWin:
+            Global::autoPopPayWin = v;
+            break;
+        case ChannelDataType::BuyItemTime:
+            UserData::getInstance()->setBuyItemTime(v);
+            break;
+        case ChannelDataType::BuyGiftPack:
+            UserData::getInstance()->setbuyGiftPackList(v);
+            break;
+        case ChannelDataType::ScalePayFont:
+            Global::scalePayFont = v;
+            break;
+        case ChannelDataType::AddExp:
+            UserData::getInstance()->addExp(v);
+            break;
+        case ChannelDataType::AddMaxApTime: {
+            UserData* profile = UserData::getInstance();
+            profile->setAddMaxApTime(profile->getAddMaxApTime() + v);
+            break;
+        }
         default:
-            // Kinds without a handler here (and the pay rule, kind 12) are dropped.
+            // The pay rule (kind 12) and unknown kinds are dropped.
             break;
     }
 }

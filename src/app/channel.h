@@ -30,6 +30,7 @@ enum class ChannelDataType : int {
     BuyGiftPack = 14,    // value: gift pack id
     ScalePayFont = 15,   // value: host switch
     AddExp = 16,         // value: experience
+    AddMaxApTime = 17,   // value: maximum-energy purchases to add (posted by the game, not the host)
 };
 
 // One message, allocated per send and destroyed after it is handled.

@@ -1,0 +1,376 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <tuple>
+#include <vector>
+
+#include "app/channel.h"
+#include "app/global.h"
+#include "app/iap_jni.h"
+#include "app/pay.h"
+#include "app/sound_mgr.h"
+#include "player/user_data.h"
+#include "support/fake_host.h"
+#include "support/log_capture.h"
+#include "support/profile_sandbox.h"
+
+namespace {
+
+using Message = std::tuple<ChannelDataType, intptr_t, std::string>;
+using Event = std::pair<std::string, long>;
+
+std::vector<Message> queuedMessages() {
+    std::lock_guard<std::mutex> guard(Channel::lock);
+    std::vector<Message> out;
+    for (const auto& m : Channel::msgList) out.emplace_back(m->kind, m->value, m->text);
+    return out;
+}
+
+class PayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Pay::orderFailed();  // no order left over from another test
+        Channel::clearForTests();
+        Global::clearPointPackageParams();
+        profile = sandbox.profile();
+        sandbox.recordEvents({"OrderSuccess", "OrderFailed"});
+    }
+
+    int now() const { return static_cast<int>(sandbox.clock.now()); }
+
+    testsupport::ProfileSandbox sandbox;
+    testsupport::FakeHostScope host;
+    UserData* profile = nullptr;
+};
+
+// ---- Real-money orders -----------------------------------------------------------------------
+
+TEST_F(PayTest, AnOrderAsksTheHostWithTheWaitForARepeatedItem) {
+    profile->setBuyItemTime(8);  // gift pack 2 bought ...
+    sandbox.clock.advance(5);    // ... five seconds ago
+    Pay::order(PopBuyType::GiftPack, 2, 1, 1);
+    Pay::order(PopBuyType::Gold, 1, 1, 0);  // never bought: a wait far in the past
+
+    const auto orders = host.host().argsOf("orderShop");
+    ASSERT_EQ(orders.size(), 2u);
+    EXPECT_EQ(orders[0], (std::vector<int>{3, 2, 1, 1, 10}));
+    EXPECT_EQ(orders[1], (std::vector<int>{1, 1, 1, 0, 15 - now()}));
+    EXPECT_EQ(host.host().calls()[0].signature, "(IIIII)V");
+    EXPECT_EQ(Pay::pendingOrder().popBuyType, 1);
+}
+
+TEST_F(PayTest, TheHostsSuccessCreditsThePendingGiftPackInTheOrderOfMessages) {
+    Pay::order(PopBuyType::GiftPack, 2, 1, 1);
+    IAPJni::orderSuccess();
+
+    const std::vector<Message> expected = {
+        {ChannelDataType::AddAP, 10, ""},       {ChannelDataType::AddProps, 40003, ""},
+        {ChannelDataType::AddProps, 10003, ""}, {ChannelDataType::AddGold, 2000, ""},
+        {ChannelDataType::BuyedGift, 0, ""},    {ChannelDataType::BuyItemTime, 8, ""},
+        {ChannelDataType::PlaySound, 4, ""},    {ChannelDataType::BuyGiftPack, 2, ""},
+        {ChannelDataType::Save, 0, ""},         {ChannelDataType::DispatchEvent, 0, "OrderSuccess"},
+    };
+    EXPECT_EQ(queuedMessages(), expected);
+    EXPECT_EQ(profile->getGold(), 50) << "the host's thread changes nothing itself";
+    EXPECT_EQ(host.host().argsOf("Stat"), (std::vector<std::vector<int>>{{6, 3, 2, 1}}));
+    EXPECT_EQ(Pay::pendingOrder().popBuyType, 0);
+
+    sandbox.drainChannel();
+    EXPECT_EQ(profile->getAP(), 15);
+    EXPECT_EQ(profile->getPropsCnt(4), 3);
+    EXPECT_EQ(profile->getPropsCnt(1), 3);
+    EXPECT_EQ(profile->getGold(), 2050);
+    EXPECT_EQ(profile->getBuyedGift(), 1);
+    EXPECT_EQ(profile->getBuyItemTime(8), now());
+    EXPECT_EQ(profile->getUserBuyGiftPackCnt(2), 1);
+    EXPECT_EQ(sandbox.savedFile().at("gold").asInt(), 2050);
+    EXPECT_EQ(sandbox.audio().playedFiles(), (std::vector<std::string>{"sound/getgoods.mp3"}));
+    EXPECT_EQ(sandbox.events(), (std::vector<Event>{{"OrderSuccess", 0}}));
+}
+
+TEST_F(PayTest, AHostReportedOrderWithoutGoodsStillRecordsPlaysAndAnnounces) {
+    IAPJni::orderSuccessGZ(5, 1, 1, 0);
+    sandbox.drainChannel();
+    EXPECT_EQ(profile->getBuyItemTime(12), now());
+    EXPECT_EQ(profile->getGold(), 50);
+    EXPECT_EQ(profile->getAP(), 5);
+    EXPECT_EQ(sandbox.audio().playedFiles(), (std::vector<std::string>{"sound/getgoods.mp3"}));
+    EXPECT_EQ(sandbox.events(), (std::vector<Event>{{"OrderSuccess", 0}}));
+}
+
+TEST_F(PayTest, ASuccessThatNamesNoOrderCreditsNothing) {
+    testsupport::LogCapture log;
+    IAPJni::orderSuccess();
+    EXPECT_TRUE(queuedMessages().empty());
+    EXPECT_TRUE(host.host().calls().empty());
+    EXPECT_TRUE(log.contains("shopType:0,shopId:0,cnt:1,source:0"));
+}
+
+struct Goods {
+    int gold = 0, energy = 0, maxEnergy = 0, exp = 0;
+    std::vector<int> props = std::vector<int>(6, 0);
+    int maxEnergyPurchases = 0;
+    bool operator==(const Goods&) const = default;
+};
+
+struct GoodsCase {
+    int kind, shopId;
+    Goods goods;
+};
+
+Goods props(int id, int n) {
+    Goods g;
+    g.props[static_cast<std::size_t>(id - 1)] = n;
+    return g;
+}
+
+void PrintTo(const GoodsCase& c, std::ostream* os) {
+    *os << "kind " << c.kind << " shop " << c.shopId;
+}
+
+class GoodsTableTest : public PayTest, public ::testing::WithParamInterface<GoodsCase> {};
+
+TEST_P(GoodsTableTest, EachKindCreditsItsGoods) {
+    const GoodsCase& c = GetParam();
+    IAPJni::orderSuccessGZ(c.kind, c.shopId, 1, 0);
+    sandbox.drainChannel();
+    Goods got;
+    got.gold = profile->getGold() - 50;
+    got.energy = profile->getAP() - 5;
+    got.maxEnergy = profile->getMaxAP() - 5;
+    got.exp = profile->getExp() - 10;
+    for (int id = 1; id <= 6; ++id) got.props[static_cast<std::size_t>(id - 1)] = profile->getPropsCnt(id);
+    got.maxEnergyPurchases = profile->getAddMaxApTime();
+    EXPECT_EQ(got, c.goods);
+}
+
+Goods gold(int n) {
+    Goods g;
+    g.gold = n;
+    return g;
+}
+Goods energy(int n) {
+    Goods g;
+    g.energy = n;
+    return g;
+}
+Goods exp(int n) {
+    Goods g;
+    g.exp = n;
+    return g;
+}
+Goods pack(int e, int propA, int a, int propB, int b, int goldAmount) {
+    Goods g = gold(goldAmount);
+    g.energy = e;
+    g.props[static_cast<std::size_t>(propA - 1)] = a;
+    g.props[static_cast<std::size_t>(propB - 1)] = b;
+    return g;
+}
+Goods maxEnergy() {
+    Goods g;
+    g.maxEnergy = 2;
+    g.maxEnergyPurchases = 1;
+    return g;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, GoodsTableTest,
+    ::testing::Values(GoodsCase{1, 1, gold(3000)}, GoodsCase{1, 2, gold(10000)}, GoodsCase{1, 3, gold(18000)},
+                      GoodsCase{1, 4, gold(40000)}, GoodsCase{1, 5, {}}, GoodsCase{2, 1, energy(5)},
+                      GoodsCase{2, 2, energy(15)}, GoodsCase{3, 1, pack(3, 4, 2, 5, 2, 1000)},
+                      GoodsCase{3, 2, pack(10, 4, 3, 1, 3, 2000)},
+                      GoodsCase{3, 3, pack(15, 1, 4, 3, 4, 4000)}, GoodsCase{4, 7, maxEnergy()},
+                      GoodsCase{5, 1, {}}, GoodsCase{6, 1, props(6, 2)}, GoodsCase{6, 2, props(6, 5)},
+                      GoodsCase{7, 1, gold(1000)}, GoodsCase{8, 1, props(1, 4)}, GoodsCase{9, 1, props(3, 2)},
+                      GoodsCase{10, 1, exp(150)}, GoodsCase{10, 2, exp(450)}, GoodsCase{10, 3, exp(900)},
+                      GoodsCase{10, 4, exp(2500)}));
+
+TEST_F(PayTest, AGiftPackFromAnotherSourceIsNoExitOffer) {
+    IAPJni::orderSuccessGZ(3, 1, 1, 2);
+    sandbox.drainChannel();
+    EXPECT_EQ(profile->getBuyedGift(), 0);
+    EXPECT_EQ(profile->getUserBuyGiftPackCnt(1), 1);
+}
+
+TEST_F(PayTest, AFailedOrderCreditsNothingAndAnnouncesTheFailure) {
+    Pay::order(PopBuyType::Gold, 2, 1, 0);
+    IAPJni::orderFaild();
+    EXPECT_EQ(Pay::pendingOrder().popBuyType, 0);
+    IAPJni::orderSuccess();  // a late success has no order left to credit
+    sandbox.drainChannel();
+    EXPECT_EQ(profile->getGold(), 50);
+    EXPECT_EQ(sandbox.events(), (std::vector<Event>{{"OrderFailed", 0}}));
+}
+
+TEST_F(PayTest, AHostWithoutTheOrderMethodFailsTheOrderAtOnce) {
+    host.host().removeMethod("orderShop");
+    testsupport::LogCapture log;
+    Pay::order(PopBuyType::Energy, 1, 1, 0);
+    EXPECT_EQ(log.count("IAPJni.orderShop(IIIII)V"), 1);
+    EXPECT_EQ(Pay::pendingOrder().popBuyType, 0);
+    sandbox.drainChannel();
+    EXPECT_EQ(sandbox.events(), (std::vector<Event>{{"OrderFailed", 0}}));
+    EXPECT_EQ(profile->getAP(), 5);
+}
+
+TEST_F(PayTest, EntryPointsOnManyThreadsCreditEveryGoodExactlyOnce) {
+    constexpr int kThreads = 8;
+    constexpr int kRounds = 25;
+    std::atomic<int> finished{0};
+    std::vector<std::thread> hosts;
+    for (int t = 0; t < kThreads; ++t) {
+        hosts.emplace_back([&finished] {
+            for (int i = 0; i < kRounds; ++i) {
+                IAPJni::orderSuccessGZ(1, 1, 1, 0);  // 3000 gold
+                IAPJni::sendDuihuanPackage(4, 1);    // 1 of prop 1
+                IAPJni::orderSuccessGZ(4, 7, 1, 0);  // 2 maximum energy, one more purchase
+            }
+            ++finished;
+        });
+    }
+    // The game thread keeps draining while the hosts post.
+    while (finished < kThreads) {
+        sandbox.drainChannel();
+        std::this_thread::yield();
+    }
+    for (auto& h : hosts) h.join();
+    sandbox.drainChannel();
+
+    constexpr int n = kThreads * kRounds;
+    EXPECT_EQ(profile->getGold(), 50 + n * 3000);
+    EXPECT_EQ(profile->getPropsCnt(1), n);
+    EXPECT_EQ(profile->getMaxAP(), 5 + 2 * n);
+    EXPECT_EQ(profile->getAddMaxApTime(), n);
+    EXPECT_EQ(static_cast<int>(sandbox.events().size()), 2 * n);
+    EXPECT_EQ(static_cast<int>(host.host().argsOf("Stat").size()), 2 * n);
+    EXPECT_EQ(Channel::pendingForTests(), 0u);
+}
+
+// ---- Redeemed goods and host switches --------------------------------------------------------
+
+struct RedeemCase {
+    int kind, count;
+    Goods goods;
+};
+
+void PrintTo(const RedeemCase& c, std::ostream* os) {
+    *os << "kind " << c.kind << " count " << c.count;
+}
+
+class RedeemTest : public PayTest, public ::testing::WithParamInterface<RedeemCase> {};
+
+TEST_P(RedeemTest, RedeemedGoodsArriveThroughTheChannel) {
+    const RedeemCase& c = GetParam();
+    IAPJni::sendDuihuanPackage(c.kind, c.count);
+    sandbox.drainChannel();
+    Goods got;
+    got.gold = profile->getGold() - 50;
+    got.energy = profile->getAP() - 5;
+    got.exp = profile->getExp() - 10;
+    for (int id = 1; id <= 6; ++id) got.props[static_cast<std::size_t>(id - 1)] = profile->getPropsCnt(id);
+    EXPECT_EQ(got, c.goods);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, RedeemTest,
+                         ::testing::Values(RedeemCase{1, 500, gold(500)}, RedeemCase{2, 3, energy(3)},
+                                           RedeemCase{3, 40, exp(40)}, RedeemCase{4, 2, props(1, 2)},
+                                           RedeemCase{6, 3, props(3, 3)}, RedeemCase{9, 1, props(6, 1)},
+                                           RedeemCase{10, 5, {}}, RedeemCase{0, 5, {}},
+                                           RedeemCase{4, 10001, {}}, RedeemCase{5, -1, {}}));
+
+TEST_F(PayTest, IntegerSwitchesAreStoredAtOnceTheOthersOnTheNextTick) {
+    IAPJni::setSdkPay(3);
+    IAPJni::setAuditVer(0);
+    IAPJni::setQuitPackage(4);
+    IAPJni::isShowPayFont(1);
+    IAPJni::setDuihuanPackage(2);
+    EXPECT_EQ(Global::setSdkPay.load(), 3);
+    EXPECT_EQ(Global::setAuditVer.load(), 0);
+    EXPECT_EQ(Global::setQuitPackage.load(), 4);
+    EXPECT_EQ(Global::isShowPayFont.load(), 1);
+    EXPECT_EQ(Global::setDuihuanPackage.load(), 2);
+
+    Global::autoPopPayWin = 1;
+    Global::scalePayFont = 0;
+    IAPJni::checkAutoPopPayWin(5);
+    IAPJni::setScalePayFont(2);
+    IAPJni::checkSoundStatus(0);
+    IAPJni::setPayRule(9);
+    EXPECT_EQ(Global::autoPopPayWin.load(), 1);
+    sandbox.drainChannel();
+    EXPECT_EQ(Global::autoPopPayWin.load(), 5);
+    EXPECT_EQ(Global::scalePayFont.load(), 2);
+    EXPECT_FALSE(SoundMgr::getInstance()->isSoundOn());
+}
+
+TEST_F(PayTest, TheHostCanEndTheAudio) {
+    IAPJni::setPlayEnd();
+    ASSERT_FALSE(sandbox.audio().records().empty());
+    EXPECT_EQ(sandbox.audio().records().back().op, engine::AudioRecord::Op::End);
+}
+
+// ---- Gift offers by level --------------------------------------------------------------------
+
+TEST_F(PayTest, PointGiftIdFindsTheFirstGiftOfTheLevelAndKind) {
+    EXPECT_EQ(Global::getPointGiftId(12, 2), 0) << "nothing stored yet";
+    IAPJni::setPointPackageParams("1223,3524,3529,123");
+    testsupport::LogCapture log;
+
+    EXPECT_EQ(Global::getPointGiftId(12, 2), 3);
+    EXPECT_TRUE(log.contains("returnGiftId:,1223,3524,3529,123,,12,2,3"));
+    EXPECT_EQ(Global::getPointGiftId(35, 2), 4) << "gift 4 is looked for before gift 9";
+    EXPECT_EQ(Global::getPointGiftId(12, 3), 0);
+    EXPECT_EQ(Global::getPointGiftId(1, 2), 3) << "the token 123 is level 1, kind 2, gift 3";
+    EXPECT_EQ(Global::getPointGiftId(2, 2), 0) << "a token matches only whole, between commas";
+
+    IAPJni::setPointPackageParams("");
+    EXPECT_EQ(Global::getPointGiftId(12, 2), 3) << "an empty text changes nothing";
+}
+
+// ---- Props for gold --------------------------------------------------------------------------
+
+TEST_F(PayTest, PropsForGoldSpendTheGoldAddThePropsAndAnnounceAtOnce) {
+    profile->addGold(19950);  // 20000
+    Pay::order(PopBuyType::MaxEnergy, 2, 5, 0);
+    ASSERT_TRUE(Pay::orderPropsByGold(PopBuyType::MaxEnergy, 2, 5, 15000));
+    EXPECT_EQ(profile->getGold(), 5000);
+    EXPECT_EQ(profile->getPropsCnt(2), 5);
+    EXPECT_EQ(sandbox.events(), (std::vector<Event>{{"OrderSuccess", 0}}))
+        << "on the bus, without the channel";
+    EXPECT_EQ(host.host().argsOf("Stat"), (std::vector<std::vector<int>>{{1, 2, 15000, 5}}));
+    const Pay::PendingOrder pending = Pay::pendingOrder();
+    EXPECT_EQ(pending.popBuyType, 0);
+    EXPECT_EQ(pending.shopId, 0);
+    EXPECT_EQ(pending.cnt, 0);
+}
+
+struct GoldOrderCase {
+    const char* name;
+    PopBuyType kind;
+    int propId, count, price;
+};
+
+class PropsByGoldRefusedTest : public PayTest, public ::testing::WithParamInterface<GoldOrderCase> {};
+
+TEST_P(PropsByGoldRefusedTest, NothingChangesAndNothingIsSent) {
+    const GoldOrderCase& c = GetParam();
+    profile->addGold(9950);  // 10000
+    EXPECT_FALSE(Pay::orderPropsByGold(c.kind, c.propId, c.count, c.price));
+    EXPECT_EQ(profile->getGold(), 10000);
+    for (int id = 1; id <= 6; ++id) EXPECT_EQ(profile->getPropsCnt(id), 0);
+    EXPECT_TRUE(sandbox.events().empty());
+    EXPECT_TRUE(host.host().calls().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PropsByGoldRefusedTest,
+                         ::testing::Values(GoldOrderCase{"tooLittleGold", PopBuyType::MaxEnergy, 2, 5, 15000},
+                                           GoldOrderCase{"otherKind", PopBuyType::Gold, 2, 5, 100},
+                                           GoldOrderCase{"unknownProp", PopBuyType::MaxEnergy, 7, 5, 100},
+                                           GoldOrderCase{"negativePrice", PopBuyType::MaxEnergy, 2, 5, -100},
+                                           GoldOrderCase{"negativeCount", PopBuyType::MaxEnergy, 2, -5, 100}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
