@@ -1,0 +1,314 @@
+// The board loop: gravity, scores, the match scan and its clears, move charging, settling and
+// the watchdog; the turn that closes at every settle; the limit and the level status.
+#include "app/game_custom_event.h"
+#include "app/sound_mgr.h"
+#include "board/grid_fence.h"
+#include "board/map_board.h"
+#include "board/map_grid.h"
+#include "board/map_item.h"
+#include "engine/action.h"
+
+namespace {
+
+void playSound(int type) {
+    SoundMgr::getInstance()->playSound(type);
+}
+
+constexpr int kSettleTick = 2;      // two still ticks: the board has settled
+constexpr int kWatchdogTick = 60;   // 3 s of stillness: stuck locks are cleared
+constexpr int kHintInterval = 120;  // 6 s of stillness between hints
+
+}  // namespace
+
+// --- Locks ----------------------------------------------------------------------------------------
+
+void MapBoard::unsetOpLock(float) {
+    if (opLockCount > 0) --opLockCount;
+}
+
+void MapBoard::resumeLoop(float) {
+    if (loopLockCount > 0) --loopLockCount;
+}
+
+bool MapBoard::anyCellReserved() const {
+    for (const MapGrid* cell : grids)
+        if (cell->isReserved()) return true;
+    return false;
+}
+
+bool MapBoard::checkActiveItem() const {
+    for (const MapGrid* cell : grids)
+        if (cell->getItem() && cell->getItem()->activated) return true;
+    return false;
+}
+
+bool MapBoard::couldGotoNextWave() const {
+    return !checkActiveBullet() && !checkActiveItem();
+}
+
+// --- One tick -------------------------------------------------------------------------------------
+
+void MapBoard::loop(float) {
+    if (isLoopLocked()) return;
+    const bool moved = gravityPhase();
+    if (rangeSoundPending) {
+        rangeSoundPending = false;
+        playSound(15);
+    }
+    showTickScores();
+    createClearData();
+    const bool cleared = clearMatchGroups();
+    if (clearedCount > 0 && moveSpent && limitValue > 0) {
+        moveSpent = false;
+        subLimitValue();
+    }
+    if (cleared) playSound(10);
+    if (moved || cleared || anyCellReserved()) {
+        idleTicks = 0;
+        return;
+    }
+    // A reshuffle in progress is not stillness: no settle, no hint, no watchdog meanwhile.
+    if (shuffling) return;
+    ++idleTicks;
+    if (idleTicks == kSettleTick && opLockCount <= 1) onAllActionFinished();
+    if (idleTicks % kHintInterval == 0) showHint();
+    if (idleTicks == kWatchdogTick) {
+        opLockCount = 0;
+        host().releaseEnemyBoardLocks();
+    }
+    if (idleTicks > 999) idleTicks = 100;
+}
+
+bool MapBoard::gravityPhase() {
+    bool anything = false;
+    bool moved = false;
+    for (;;) {
+        bool changed = false;
+        for (MapGrid* cell : grids)
+            if (cell->enablePass() && cell->willEnterItem()) {
+                cell->fill(MOVE_UP);
+                changed = true;
+            }
+        for (MapGrid* cell : grids)
+            if (cell->enableMove() && cell->getItem()->fall()) {
+                changed = true;
+                moved = true;
+            }
+        if (!changed) break;
+        anything = true;
+    }
+    if (moved) playSound(11);
+    return anything;
+}
+
+void MapBoard::showTickScores() {
+    for (int pos = board::kCellCount - 1; pos >= 0; --pos) {
+        MapGrid* cell = grids[pos];
+        cell->iceHitThisTick = false;
+        if (cell->scoreTotal > 0) {
+            cell->showScore(cell->scoreTotal);
+            cell->scoreTotal = 0;
+        }
+    }
+}
+
+bool MapBoard::clearMatchGroups() {
+    bool cleared = false;
+    for (int group = 1; group <= matchGroupCount; ++group) {
+        std::size_t fenceCount = 0;
+        bool hadCell = false;
+        for (MapGrid* cell : grids) {
+            if (!cell->getItem() || cell->matchGroup != group) continue;
+            hadCell = true;
+            cell->clear(comboCount);
+            for (int dir : {MOVE_UP, MOVE_RIGHT, MOVE_DOWN, MOVE_LEFT}) {
+                GridFence* fence = cell->getFenceByDir(dir);
+                if (!fence) continue;
+                bool known = false;
+                for (std::size_t i = 0; i < fenceCount; ++i) known = known || _groupFences[i] == fence;
+                if (!known && fenceCount < _groupFences.size()) _groupFences[fenceCount++] = fence;
+            }
+        }
+        for (std::size_t i = 0; i < fenceCount; ++i) _groupFences[i]->subIt();
+        if (hadCell) {
+            ++comboCount;
+            cleared = true;
+        }
+    }
+    return cleared;
+}
+
+// --- Settle ---------------------------------------------------------------------------------------
+
+bool MapBoard::clearActivatedPieces() {
+    bool any = false;
+    for (MapGrid* cell : grids) {
+        MapItem* piece = cell->getItem();
+        if (!piece || !piece->activated) continue;
+        cell->clear(1);
+        any = true;
+        if (!activatePending) return true;  // one per settle
+    }
+    activatePending = false;
+    return any;
+}
+
+void MapBoard::countDownPieces(bool& lost) {
+    lost = false;
+    for (MapGrid* cell : grids) {
+        MapItem* piece = cell->getItem();
+        if (!piece) continue;
+        const MapItemBuff b = piece->getBuff();
+        if (b != BUFF_COUNTDOWN_5 && b != BUFF_COUNTDOWN_9 && b != BUFF_COUNTDOWN_KEEP) continue;
+        if (piece->countdownFresh) {
+            piece->countdownFresh = false;
+            continue;
+        }
+        --piece->countdown;
+        piece->updateSprite();
+        if (piece->countdown < 1) lost = true;
+    }
+}
+
+void MapBoard::onAllActionFinished() {
+    if (clearActivatedPieces()) return;
+    if (swappedA != board::kNoCell && swappedB != board::kNoCell && clearedCount == 0) {
+        const int a = swappedA, b = swappedB;
+        swappedA = swappedB = board::kNoCell;
+        // The fruitless swap's lock goes; the swing-back takes its own until the next settle.
+        unsetOpLock();
+        swapItem(a, b, true);
+        return;
+    }
+    host().markEnemyBoardBusy();
+    swappedA = swappedB = board::kNoCell;
+    GameCustomEvent::getInstance()->dispatch("MapBoardAllActionFinished");
+    if (dropBoxPending) {
+        setOpLock();
+        host().stopBattleLoop();
+        runAction(engine::Sequence::create(engine::DelayTime::create(1.5f),
+                                           engine::CallFunc::create([this]() { boxDropAnimation(); })));
+        if (gameOverStage != 0) return;
+    } else if (gameOverStage != 0) {
+        showGameDone(gameOverStage);
+        return;
+    }
+    removeHint();
+    if (clearedCount > 0) {
+        host().playComboAction(comboCount);
+        host().armEnemyTurn();
+        bool lost = false;
+        countDownPieces(lost);
+        if (lost) {
+            showGameFailed();
+            return;
+        }
+        checkVolcanoAndPitch();
+        ++turnCount;
+        if (attackUpTurns > 0) --attackUpTurns;
+        for (MapGrid* cell : grids)
+            if (MapItem* piece = cell->getItem()) piece->updateBuffs();
+        host().updateEnemyBuffs();
+    }
+    comboCount = 1;
+    // The turn's lock goes either way; a reshuffle takes its own.
+    unsetOpLock();
+    if (!findNextMove()) shuffle(true);
+}
+
+// --- Limit ----------------------------------------------------------------------------------------
+
+void MapBoard::countdown(float) {
+    if (isLoopLocked() || limitValue <= 0) return;
+    subLimitValue();
+    if (limitValue == 0) idleTicks = 0;
+}
+
+void MapBoard::subLimitValue() {
+    if (limitValue <= 0) return;
+    --limitValue;
+    host().updateLimitDisplay();
+}
+
+void MapBoard::addLimitValueAndUpdate(int n) {
+    if (ended) return;
+    limitValue += n;
+    host().updateLimitDisplay();
+}
+
+void MapBoard::addLimitValue(int n) {
+    limitValue += n;
+    gameOverStage = 0;
+    statusLatch = 0;
+    ++continueCount;
+    ended = false;
+    host().updateLimitDisplay();
+    host().startBattleLoop();
+}
+
+// --- Level status ---------------------------------------------------------------------------------
+
+bool MapBoard::isTargetDone(int slot) {
+    if (slot < 0 || slot > 2) return true;
+    const int kind = targetKinds[static_cast<std::size_t>(slot)];
+    switch (kind) {
+        case 1:
+        case 2:
+        case 4:
+        case 7:
+        case 9:
+            return host().enemiesLeftForTarget(kind) <= 0;
+        case 5:
+            return targetCounts[static_cast<std::size_t>(slot)] <= 0;
+        case 6:
+            return granaryCount <= 0;
+        case 8:
+            return fogCellsLeft <= 0;
+        default:
+            return true;
+    }
+}
+
+bool MapBoard::isTargetFailed() {
+    return host().isCaptiveLost();
+}
+
+int MapBoard::getGameStatus() {
+    if (isTargetFailed()) return STATUS_ENEMY_FAILED;
+    if (isTarget1Done() && isTarget2Done() && isTarget3Done()) return STATUS_TARGETS_MET;
+    if (limitValue <= 0) return STATUS_LIMIT_USED;
+    return STATUS_PLAYING;
+}
+
+bool MapBoard::checkMapTarget() {
+    if (statusLatch != STATUS_PLAYING) return false;
+    statusLatch = getGameStatus();
+    if (statusLatch == STATUS_PLAYING) return false;
+    const int status = statusLatch;
+    runAction(engine::Sequence::create(engine::DelayTime::create(1.f),
+                                       engine::CallFunc::create([this, status]() { showGameOver(status); })));
+    return true;
+}
+
+void MapBoard::showGameOver(int status) {
+    ended = true;
+    if (status != STATUS_TARGETS_MET) {
+        showGameFailed();
+        return;
+    }
+    if (gameOverStage == GAMEOVER_NONE) startWonLevel();
+}
+
+void MapBoard::showGameFailed() {
+    if (statusLatch == STATUS_LIMIT_USED && continueCount <= 2) {
+        host().showContinuePlayWin();
+        return;
+    }
+    unschedule(&MapBoard::loop);
+    host().showFailWin();
+}
+
+void MapBoard::checkGameOver() {
+    host().startBattleLoop();
+    if (gameOverStage != GAMEOVER_NONE) showGameDone(gameOverStage);
+}

@@ -1,0 +1,211 @@
+// A won level: captives rescued, the special pieces left go off, the limit left becomes bonus
+// pieces worth 2000 each, then the stars.
+#include <cstdio>
+
+#include "app/sound_mgr.h"
+#include "board/map_board.h"
+#include "board/map_grid.h"
+#include "board/map_item.h"
+#include "board/random.h"
+#include "engine/action.h"
+#include "engine/director.h"
+#include "engine/event_dispatcher.h"
+#include "engine/event_listener.h"
+#include "engine/layer.h"
+#include "player/user_data.h"
+
+namespace {
+
+constexpr int kRescuePoints = 1000;
+constexpr int kBonusPoints = 2000;
+
+engine::Node* overlayParent(MapBoard* board) {
+    engine::Node* scene = board->host().battleScene();
+    return scene ? scene : board;
+}
+
+}  // namespace
+
+void MapBoard::startWonLevel() {
+    const std::vector<engine::Point> rescued = host().takeCaptivesOffEnemyBoard();
+    for (const engine::Point& at : rescued) playEnemyBeRescued(at);
+    if (rescued.empty()) {
+        showDoneBanner();
+        return;
+    }
+    runAction(engine::Sequence::create(engine::DelayTime::create(1.f),
+                                       engine::CallFunc::create([this]() { showDoneBanner(); })));
+}
+
+void MapBoard::playEnemyBeRescued(engine::Point worldPos) {
+    engine::Node* parent = overlayParent(this);
+    auto* captive = playLayoutOnce(parent, "export/enemyitem/enemy/enemy_7.csb",
+                                   parent->convertToNodeSpace(worldPos), 99, [this, worldPos]() {
+                                       engine::Node* layer = host().enemyEffectLayer();
+                                       if (!layer) layer = effectLayer;
+                                       auto* plus =
+                                           playLayoutOnce(layer, "export/hp/addHpAnimotion.csb",
+                                                          layer->convertToNodeSpace(worldPos), 0, {});
+                                       char label[16];
+                                       std::snprintf(label, sizeof label, "+%d", kRescuePoints);
+                                       plus->addChild(BoardSprite::create(label), 1, "BitmapFontLabel_1");
+                                       score += kRescuePoints;
+                                       host().updateScore(engine::Point::ZERO, score);
+                                   });
+    captive->setPicture("export/enemyitem/enemy/enemy_7.csb#attack");
+}
+
+void MapBoard::showDoneBanner(float) {
+    host().playBonusTimeAction([this]() { clearAllBuffedItem(); });
+}
+
+void MapBoard::showGameDone(int stage) {
+    if (stage == GAMEOVER_BLASTS_BEFORE_BONUS) {
+        clearAllBuffedItem();
+    } else if (stage == GAMEOVER_BLASTS_AFTER_BONUS || stage == GAMEOVER_BONUS_USED) {
+        clearAllBuffedItem2();
+    }
+}
+
+namespace {
+
+// Sets off every piece that still has a power; true when there was one.
+bool clearBombs(const std::array<MapGrid*, 64>& grids) {
+    bool any = false;
+    for (MapGrid* cell : grids) {
+        MapItem* piece = cell->getItem();
+        if (piece && checkBuffIsBomb(piece->getBuff())) {
+            cell->clear(0);
+            any = true;
+        }
+    }
+    return any;
+}
+
+}  // namespace
+
+void MapBoard::clearAllBuffedItem() {
+    if (clearBombs(grids)) {
+        gameOverStage = GAMEOVER_BLASTS_BEFORE_BONUS;
+        return;
+    }
+    showBonusTime();
+}
+
+void MapBoard::clearAllBuffedItem2() {
+    if (clearBombs(grids)) {
+        gameOverStage = GAMEOVER_BLASTS_AFTER_BONUS;
+        return;
+    }
+    showWin();
+}
+
+void MapBoard::showBonusTime() {
+    if (limitValue <= 0) {
+        clearAllBuffedItem2();
+        return;
+    }
+    showBonusAction();
+}
+
+void MapBoard::showBonusAction() {
+    if (limitValue < 1) {
+        gameOverStage = GAMEOVER_BONUS_USED;
+        idleTicks = 0;
+        return;
+    }
+    subLimitValue();
+    MapGrid* chosen = nullptr;
+    for (int tries = 0; tries < 1000 && !chosen; ++tries) {
+        MapGrid* cell = grids[static_cast<std::size_t>(random(0, 63))];
+        MapItem* piece = cell->getItem();
+        if (piece && piece->getAlive() && piece->getBuff() == BUFF_NONE) chosen = cell;
+    }
+    if (!chosen) {
+        limitValue = 0;
+        host().updateLimitDisplay();
+        showBonusAction();
+        return;
+    }
+    host().bonusAction([this, chosen]() { onShowBonusActionDone(chosen); },
+                       convertToWorldSpace(chosen->getPosition()));
+}
+
+void MapBoard::onShowBonusActionDone(MapGrid* grid) {
+    if (MapItem* piece = grid->getItem()) {
+        piece->setBuff(limitValue % 2 == 1 ? BUFF_ROW : BUFF_COLUMN);
+        piece->setActive();
+        grid->addScore(kBonusPoints);
+    }
+    showBonusAction();
+}
+
+int MapBoard::getStar() const {
+    if (score >= starScores[2]) return 3;
+    if (score >= starScores[1]) return 2;
+    if (score >= starScores[0]) return 1;
+    return 0;
+}
+
+void MapBoard::showWin() {
+    host().stopBattleLoop();
+    unschedule(&MapBoard::loop);
+    const int stars = getStar();
+    if (stars == 0) {
+        host().showFailWin();
+        return;
+    }
+    showGameDoneEffect();
+    UserData::getInstance()->setMapStar(levelId, stars);
+}
+
+void MapBoard::showGameDoneEffect() {
+    engine::Node* parent = overlayParent(this);
+    const engine::Size win = engine::Director::getInstance()->getWinSize();
+    const engine::Point centre(win.width / 2.f, win.height / 2.f);
+    const bool replay = UserData::getInstance()->getOldMapStar(levelId) > 0;
+    const int stars = getStar();
+
+    auto* overlay = engine::LayerColor::create(engine::Color4B(0, 0, 0, 150));
+    parent->addChild(overlay, 99, "mask");
+    auto* glow = BoardSprite::create("pellmoorUI/images/PopVictory_img_6.png");
+    glow->setPosition(centre + engine::Vec2(0.f, 50.f));
+    glow->runAction(engine::RepeatForever::create(engine::Sequence::create(
+        engine::DelayTime::create(0.04f),
+        engine::CallFunc::create([glow]() { glow->setRotation(glow->getRotation() + 8.f); }))));
+    overlay->addChild(glow);
+    overlay->addChild(playParticlesOnce(nullptr, "Plist/yellow_succeed.plist", centre, 1.f));
+    auto* hero = playLayoutLooping("pellmoorUI/XiaoOrlavin.csb");
+    hero->setPosition(centre - engine::Vec2(0.f, 35.f));
+    hero->setScale(0.67f);
+    hero->runAction(engine::Sequence::create(
+        engine::Spawn::create(engine::ScaleTo::create(0.12f, 0.67f, 0.67f * 0.85f),
+                              engine::MoveBy::create(0.12f, engine::Vec2(0.f, -42.5f))),
+        engine::Spawn::create(engine::ScaleTo::create(0.08f, 0.67f, 0.67f * 1.1f),
+                              engine::MoveBy::create(0.08f, engine::Vec2(0.f, 22.5f))),
+        engine::Spawn::create(engine::ScaleTo::create(0.08f, 0.67f),
+                              engine::MoveBy::create(0.08f, engine::Vec2(0.f, -9.f)))));
+    overlay->addChild(hero);
+    SoundMgr::getInstance()->playSound(68);
+    const float turns[3] = {-10.f, 0.f, 10.f};
+    for (int i = 0; i < 3; ++i) {
+        auto* star = BoardSprite::create(i < stars ? "pellmoorUI/images/PopVictory_img_star.png"
+                                                   : "pellmoorUI/images/PopVictory_img_starGrey.png");
+        star->setRotation(turns[i]);
+        star->setScale(0.74f);
+        star->setPosition(
+            centre + engine::Vec2(-125.f + 125.f * static_cast<float>(i), 100.f + (i == 1 ? 43.f : 0.f)));
+        star->runAction(engine::Spawn::create(engine::ScaleTo::create(0.16f, 1.f),
+                                              engine::MoveBy::create(0.16f, engine::Vec2(0.f, 65.f))));
+        overlay->addChild(star);
+    }
+    auto* tap = engine::EventListenerTouchOneByOne::create();
+    tap->setSwallowTouches(true);
+    tap->onTouchBegan = [this, overlay, replay](engine::Touch*, engine::Event*) {
+        host().showFirstPassWin(replay ? 2 : 1);
+        overlay->removeFromParent();
+        return true;
+    };
+    engine::Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(tap,
+                                                                                                  overlay);
+}

@@ -1,0 +1,122 @@
+// Move search, hints and the reshuffle.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "board/map_board.h"
+#include "board/map_grid.h"
+#include "board/map_item.h"
+#include "boards.h"
+#include "support/board_fixture.h"
+#include "support/director_helpers.h"
+
+using boards::kNoMove;
+using testsupport::advanceSeconds;
+using testsupport::BoardTest;
+using testsupport::runUntil;
+
+namespace {
+
+class BoardSearchTest : public BoardTest {
+protected:
+    std::vector<int> ids() const {
+        std::vector<int> out;
+        for (int pos = 0; pos < 64; ++pos)
+            if (piece(pos)) out.push_back(piece(pos)->getItemId());
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+};
+
+TEST_F(BoardSearchTest, LineMovesAndTheFenceThatHidesOne) {
+    layOut(boards::with(kNoMove, {{17, "3"}}), {}, false);
+    ASSERT_TRUE(board->findNextMove());
+    EXPECT_EQ(board->hintMove, (std::array<int, 3>{8, 10, 17}))
+        << "8 and 10 hold 3; the 3 at 17 moves up between them";
+    board->removeFromParent();
+
+    layOut(boards::with(kNoMove, {{17, "3"}}) + "top 17 1\n", {}, false);
+    EXPECT_FALSE(board->findNextMove());
+    EXPECT_EQ(board->hintMove, (std::array<int, 3>{-1, -1, -1}));
+}
+
+TEST_F(BoardSearchTest, OnlyMoveIsAColourPieceSwapAndTheBoardDoesNotShuffle) {
+    layOut(boards::with(kNoMove, {{0, "5o"}}));
+    ASSERT_TRUE(board->findNextMove());
+    EXPECT_EQ(board->hintMove, (std::array<int, 3>{0, 1, -1}));
+    board->resetNochangeCnt();
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(board->getChildByName("shuffleBanner"), nullptr);
+    EXPECT_FALSE(board->shuffling);
+}
+
+TEST_F(BoardSearchTest, ShuffleLeavesAMoveNoLineAndTheSamePieces) {
+    layOut(kNoMove);
+    const std::vector<int> before = ids();
+    board->resetNochangeCnt();  // a settle comes two ticks later and finds no move
+    ASSERT_TRUE(runUntil([this]() { return board->shuffling; }, 1.0));
+    EXPECT_NE(board->getChildByName("shuffleBanner"), nullptr);
+    EXPECT_TRUE(board->isOpLocked());
+    advanceSeconds(2.9);
+    EXPECT_TRUE(board->shuffling) << "the banner takes 2.98 s before the pieces change";
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(board->findNextMove());
+    EXPECT_FALSE(board->haveClearableGrids());
+    EXPECT_EQ(ids(), before);
+    for (int pos = 0; pos < 64; ++pos) {
+        ASSERT_NE(piece(pos), nullptr);
+        EXPECT_EQ(piece(pos)->grid, cell(pos));
+        EXPECT_EQ(piece(pos)->getPosition(), cell(pos)->getPosition());
+        EXPECT_FLOAT_EQ(piece(pos)->getScale(), 1.f);
+    }
+    EXPECT_EQ(board->opLockCount, 0);
+}
+
+TEST_F(BoardSearchTest, BoardThatCannotBeArrangedEndsTheLevelAfterAThousandAttempts) {
+    std::map<int, std::string> granaries;
+    for (int pos = 0; pos < 64; ++pos) granaries[pos] = "9";
+    granaries[27] = "1";
+    granaries[28] = "2";
+    layOut(boards::with(kNoMove, granaries));
+    board->checkNextMove();
+    ASSERT_TRUE(runUntil([this]() { return host.count("showFailWin") > 0; }, 5.0));
+    EXPECT_FALSE(board->isScheduled(&MapBoard::loop));
+    EXPECT_EQ(piece(27)->getItemId(), 1) << "the pieces stay where they were";
+}
+
+TEST_F(BoardSearchTest, HintAfterSixSecondsAndEverySixSecondsRemovedBySwap) {
+    layOut(boards::kQuiet);
+    board->resetNochangeCnt();
+    advanceSeconds(5.9);
+    EXPECT_EQ(board->hintNodes[0], nullptr);
+    advanceSeconds(0.2);
+    ASSERT_NE(board->hintNodes[0], nullptr);
+    EXPECT_EQ(board->hintMove, (std::array<int, 3>{0, 2, 9}));
+    EXPECT_NE(board->effectLayer->getChildByName("grid_board_2"), nullptr);
+    EXPECT_NE(piece(9)->viewNode->getActionByTag(MapItem::kTagHint), nullptr);
+    board->removeHint();
+    EXPECT_EQ(piece(9)->viewNode->getActionByTag(MapItem::kTagHint), nullptr);
+    advanceSeconds(5.8);
+    EXPECT_EQ(board->hintNodes[0], nullptr);
+    advanceSeconds(0.2);
+    EXPECT_NE(board->hintNodes[0], nullptr) << "shown again six seconds later";
+    dragCell(4, MOVE_RIGHT);
+    EXPECT_EQ(board->hintNodes[0], nullptr);
+    EXPECT_EQ(board->effectLayer->getChildByName("grid_board_0"), nullptr);
+    EXPECT_EQ(piece(9)->viewNode->getActionByTag(MapItem::kTagHint), nullptr);
+}
+
+TEST_F(BoardSearchTest, SelectionAnimationAndHintDoNotMix) {
+    layOut(boards::kQuiet);
+    tapCell(9);
+    EXPECT_NE(piece(9)->viewNode->getActionByTag(MapItem::kTagSelection), nullptr);
+    cell(9)->highlight(2);
+    EXPECT_EQ(piece(9)->viewNode->getActionByTag(MapItem::kTagHint), nullptr)
+        << "a selected piece is not hinted";
+    EXPECT_NE(board->hintNodes[2], nullptr) << "its border is still shown";
+    cell(9)->setSelected(false);
+    EXPECT_EQ(piece(9)->viewNode->getActionByTag(MapItem::kTagSelection), nullptr);
+    EXPECT_EQ(piece(9)->viewNode->getPicture(), "item_1_1.png");
+}
+
+}  // namespace

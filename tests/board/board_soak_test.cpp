@@ -1,0 +1,162 @@
+// Soak: random legal swaps, made with real touches, on random seeded boards with mixed specials,
+// covers, obstacles and fences, through the real loop. After every swap the board must settle in
+// bounded simulated time with no lock held, no cell reserved and every piece in exactly one cell.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <sstream>
+
+#include "board/map_board.h"
+#include "board/map_grid.h"
+#include "board/map_item.h"
+#include "board/random.h"
+#include "support/board_fixture.h"
+#include "support/director_helpers.h"
+
+using testsupport::BoardTest;
+
+namespace {
+
+constexpr int kBoardsPerRun = 4;
+constexpr int kSwapsPerBoard = 50;  // 10 runs x 4 boards x 50 swaps = 2000 swaps
+constexpr double kSettleLimit = 60.0;
+
+// A random board picture from the shuffle source (so that the layout does not move the game's
+// own draws): mostly random pieces, some specials, covers, obstacles, closed cells and fences.
+std::string randomPicture() {
+    auto roll = []() { return shuffleRandom() % 1000; };
+    const char* specials[] = {"r", "c", "b", "o", "x", "B", "R", "C", "p"};
+    std::ostringstream out;
+    for (int pos = 0; pos < 64; ++pos) {
+        const int r = roll();
+        std::string token;
+        if (r < 40) {
+            token = std::to_string(1 + shuffleRandom() % 5) + specials[shuffleRandom() % 9];
+        } else if (r < 60) {
+            token = "6";
+        } else if (r < 70) {
+            token = "7";
+        } else if (r < 80) {
+            token = "8*" + std::to_string(1 + shuffleRandom() % 3);
+        } else if (r < 86) {
+            token = "9";
+        } else if (r < 92) {
+            token = "10";
+        } else if (r < 98) {
+            token = "11*" + std::to_string(1 + shuffleRandom() % 3);
+        } else if (r < 106) {
+            token = "#";
+        } else {
+            token = "?";
+        }
+        const int cover = roll();
+        if (token == "?" || token.size() == 2) {
+            if (cover < 60)
+                token += "i" + std::to_string(1 + shuffleRandom() % 2);
+            else if (cover < 100)
+                token += "h" + std::to_string(1 + shuffleRandom() % 2);
+            else if (cover < 130)
+                token += "f" + std::to_string(1 + shuffleRandom() % 2);
+        }
+        out << token << (pos % 8 == 7 ? "\n" : " ");
+    }
+    for (int i = 0; i < 8; ++i)
+        out << (i % 2 ? "top " : "left ") << shuffleRandom() % 64 << " " << 1 + shuffleRandom() % 3 << "\n";
+    return out.str();
+}
+
+class BoardSoakTest : public BoardTest, public ::testing::WithParamInterface<int> {
+protected:
+    // A swap the board accepts: the hinted move half of the time, else a random neighbour pair.
+    bool pickSwap(int& from, MoveDirection& dir) {
+        if (shuffleRandom() % 2 == 0 && board->findNextMove()) {
+            const auto& h = board->hintMove;
+            if (h[2] < 0) {
+                from = h[0];
+                dir = MapBoard::getMoveDirection(h[0], h[1]);
+                return true;
+            }
+            const int step = h[1] - h[0];  // 2 or 16: a gap; 1 or 8: a pair
+            std::vector<int> gaps;
+            if (step == 2 || step == 16)
+                gaps = {h[0] + step / 2};
+            else
+                gaps = {h[0] - step, h[1] + step};
+            for (int gap : gaps) {
+                const MoveDirection d = MapBoard::getMoveDirection(h[2], gap);
+                if (d != MOVE_NONE && board->isNearBy(h[2], gap)) {
+                    from = h[2];
+                    dir = d;
+                    return true;
+                }
+            }
+        }
+        for (int tries = 0; tries < 500; ++tries) {
+            const int a = shuffleRandom() % 64;
+            const MoveDirection d = shuffleRandom() % 2 ? MOVE_RIGHT : MOVE_DOWN;
+            MapGrid* n = cell(a)->getGridByDir(d);
+            if (!n || !cell(a)->enableMove() || !n->enableMove() || !board->isNearBy(a, n->pos)) continue;
+            from = a;
+            dir = d;
+            return true;
+        }
+        return false;
+    }
+
+    // Every piece in the item layer stands in exactly one cell, and every cell agrees with it.
+    void expectConsistent(const std::string& where) {
+        ASSERT_EQ(board->opLockCount, 0) << where;
+        ASSERT_EQ(board->loopLockCount, 0) << where;
+        std::set<const MapItem*> inCells;
+        for (int pos = 0; pos < 64; ++pos) {
+            const MapGrid* g = cell(pos);
+            ASSERT_FALSE(g->isReserved()) << where << " cell " << pos;
+            const MapItem* p = g->getItem();
+            ASSERT_EQ(g->occupied, p != nullptr) << where << " cell " << pos;
+            if (!p) continue;
+            ASSERT_EQ(p->grid, g) << where << " cell " << pos;
+            ASSERT_EQ(p->getParent(), board->itemLayer) << where << " cell " << pos;
+            ASSERT_TRUE(inCells.insert(p).second) << where << " piece in two cells, at " << pos;
+            ASSERT_EQ(p->getPosition(), g->getPosition()) << where << " cell " << pos;
+        }
+        std::size_t inLayer = 0;
+        for (engine::Node* child : board->itemLayer->getChildren())
+            if (dynamic_cast<MapItem*>(child)) ++inLayer;
+        ASSERT_EQ(inLayer, inCells.size()) << where << ": a piece in the layer belongs to no cell";
+    }
+};
+
+TEST_P(BoardSoakTest, RandomSwapsAlwaysSettleCleanly) {
+    const int run = GetParam();
+    testsupport::BoardLevel level;
+    level.limitValue = 100000;
+    level.buffWeights = {1010, 2010, 4005};
+    for (int b = 0; b < kBoardsPerRun; ++b) {
+        const uint64_t seed = static_cast<uint64_t>(run * 100 + b);
+        seedRandom(seed);
+        layOut(randomPicture(), level);
+        ASSERT_TRUE(settle(kSettleLimit)) << "seed " << seed << " opening\n" << picture();
+        expectConsistent("seed " + std::to_string(seed) + " opening");
+        for (int swap = 0; swap < kSwapsPerBoard; ++swap) {
+            if (host.count("showFailWin") > 0) break;  // a board that can never offer a move again
+            int from = 0;
+            MoveDirection dir = MOVE_NONE;
+            if (!pickSwap(from, dir)) break;
+            const int swapsBefore = board->swapCount;
+            const std::string before = picture();
+            dragCell(from, dir);
+            const std::string where = "seed " + std::to_string(seed) + " swap " + std::to_string(swap) +
+                                      " from " + std::to_string(from) + " dir " + std::to_string(dir);
+            ASSERT_EQ(board->swapCount, swapsBefore + 1) << where << "\n" << before;
+            ASSERT_TRUE(settle(kSettleLimit)) << where << "\n" << before << "\n" << picture();
+            expectConsistent(where);
+            if (HasFatalFailure()) return;
+        }
+        board->removeFromParent();
+        host.calls.clear();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(TenRuns, BoardSoakTest, ::testing::Range(1, 11));
+
+}  // namespace

@@ -1,0 +1,66 @@
+#include "support/board_fake_host.h"
+
+#include <algorithm>
+
+namespace testsupport {
+
+RecordingBoardHost::RecordingBoardHost()
+    : scene(engine::Node::create()), effects(engine::Node::create()), enemyEffects(engine::Node::create()) {}
+
+int RecordingBoardHost::count(const std::string& call) const {
+    return static_cast<int>(std::count(calls.begin(), calls.end(), call));
+}
+
+void RecordingBoardHost::markEnemyBoardBusy() {
+    calls.push_back("markEnemyBoardBusy");
+    enemyBusy = holdEnemyTurn;
+}
+
+void RecordingBoardHost::releaseEnemyBoardLocks() {
+    calls.push_back("releaseEnemyBoardLocks");
+    enemyBusy = false;
+}
+
+int RecordingBoardHost::enemiesLeftForTarget(int targetKind) {
+    auto found = enemiesLeft.find(targetKind);
+    return found == enemiesLeft.end() ? 0 : found->second;
+}
+
+void RecordingBoardHost::damageAllEnemies(int hitPoints) {
+    calls.push_back("damageAllEnemies");
+    damageDealt += hitPoints;
+}
+
+std::vector<engine::Point> RecordingBoardHost::takeCaptivesOffEnemyBoard() {
+    calls.push_back("takeCaptivesOffEnemyBoard");
+    std::vector<engine::Point> taken;
+    taken.swap(captives);
+    return taken;
+}
+
+void RecordingBoardHost::fire(const BoardShot& shot) {
+    calls.push_back("fire");
+    shots.push_back(shot);
+}
+
+void RecordingBoardHost::updateScore(engine::Point, int totalScore) {
+    calls.push_back("updateScore");
+    lastScore = totalScore;
+}
+
+void RecordingBoardHost::playComboAction(int combo) {
+    calls.push_back("playComboAction");
+    combos.push_back(combo);
+}
+
+void RecordingBoardHost::playBonusTimeAction(std::function<void()> done) {
+    calls.push_back("playBonusTimeAction");
+    if (done) done();
+}
+
+void RecordingBoardHost::bonusAction(std::function<void()> arrived, engine::Point) {
+    calls.push_back("bonusAction");
+    if (arrived) arrived();
+}
+
+}  // namespace testsupport
