@@ -12,6 +12,7 @@
 #include "data/sys_map.h"
 #include "engine/clock.h"
 #include "engine/file_utils.h"
+#include "engine/rich_text.h"
 #include "engine/log.h"
 #include "player/user_data.h"
 
@@ -218,6 +219,23 @@ std::vector<RichTextRun> Global::getRTfromJson(const std::string& path) {
         runs.push_back(std::move(r));
     }
     return runs;
+}
+
+engine::RichText* Global::createRichText(const std::vector<RichTextRun>& runs) {
+    auto* text = engine::RichText::create();
+    for (const RichTextRun& run : runs) {
+        text->pushBackElement(engine::RichElementText::create(run.tag, run.color, run.opacity, run.content,
+                                                              run.font, static_cast<float>(run.size)));
+    }
+    return text;
+}
+
+engine::RichText* Global::getRT(const std::string& path) {
+    engine::RichText* text = createRichText(getRTfromJson(path));
+    text->ignoreContentAdaptWithSize(false);
+    text->setContentSize(engine::Size(255.f, 85.f));
+    text->setVerticalSpace(-5.f);
+    return text;
 }
 
 // ---- Gift offers -----------------------------------------------------------------------------

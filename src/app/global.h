@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,11 @@
 class BoardView;
 class MainView;
 class SysMap;
+
+namespace engine {
+class RichText;
+class Scene;
+}
 
 // One run of a rich text: a piece of text in one colour, opacity, font and size.
 struct RichTextRun {
@@ -62,6 +68,18 @@ public:
     static bool is_EnterNextPoint;   // moving on from a won level to the next; the back key waits
     static int quitPackageId;        // 1 while the gift-pack window is open as the exit-time offer
 
+    // --- Scene changes (scene_flow.cpp) ---
+    // 1: the world map of chapter (0: the current one) replaces the running scene, the battle
+    // loop stops and the open windows are dropped; 2: the battle scene of currMapId replaces
+    // it. A scene that cannot be built changes nothing (one log line). Returns origin.
+    static int changeScene(int origin, int chapter = 0);
+    // The builder of the world-map scene (MainView::scene); tools and tests may install their own.
+    using WorldMapBuilder = std::function<engine::Scene*(int chapter)>;
+    static void setWorldMapBuilder(WorldMapBuilder builder);
+    // The back key: closes the newest window, or opens the settings window in a battle, or
+    // offers the exit on the world map and the loading screen. At most once a second.
+    static void onPressReturn();
+
     // --- Level lists ---
     static bool isNeedStoryWin(int id);        // the first level of a chapter (1, 11, 23, 38)
     static bool isNeedNewGuide(int id);        // a level with a tutorial (1-11, 13, 15, 24, 50)
@@ -82,6 +100,11 @@ public:
     // The text runs of a JSON file (root: an array of runs), in file order; empty for a missing
     // file or bad JSON (one log line).
     static std::vector<RichTextRun> getRTfromJson(const std::string& path);
+    // A rich-text node (autoreleased, never null) of the runs in order; it adapts to its content.
+    static engine::RichText* createRichText(const std::vector<RichTextRun>& runs);
+    // The tip box text of a JSON file: 255 x 85, lines packed 5 units closer, not resized to
+    // its content; empty for a missing file or bad JSON.
+    static engine::RichText* getRT(const std::string& path);
 
     // --- Host switches (written by host threads, read by the windows when they open) ---
     static std::atomic<int> setSdkPay;          // price picture of the one-cent pack (1)

@@ -9,6 +9,11 @@
 #include "engine/ref.h"
 #include "engine/sprite_frame.h"
 
+namespace engine {
+class Animate;
+class Sprite;
+}  // namespace engine
+
 using SpriteFrameList = std::vector<engine::RefPtr<engine::SpriteFrame>>;
 
 class Res {
@@ -20,6 +25,13 @@ public:
     // null for no frames.
     static engine::Animation* createAnimationWithFrames(const SpriteFrameList& frames, float delay,
                                                         unsigned loops);
+    // An animate action (auto-released) over the frames. With a name, the animation cached under
+    // that name is used, built and cached first if absent; without one it is built uncached.
+    // Null for no frames and no cached animation.
+    static engine::Animate* createAnimateWithFrames(const SpriteFrameList& frames, const char* name,
+                                                    float delay, unsigned loops);
     // The first frame, or null for no frames.
     static engine::SpriteFrame* getFirstFrame(const SpriteFrameList& frames);
+    // A sprite (auto-released) showing the first frame, or null for no frames.
+    static engine::Sprite* createSpriteWithFrames(const SpriteFrameList& frames);
 };

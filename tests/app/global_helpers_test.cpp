@@ -8,6 +8,7 @@
 #include "app/global.h"
 #include "data/sys_map.h"
 #include "engine/file_utils.h"
+#include "engine/rich_text.h"
 #include "engine/value.h"
 #include "player/user_data.h"
 #include "support/log_capture.h"
@@ -202,6 +203,25 @@ TEST_F(RichTextTest, AMissingOrBrokenFileGivesAnEmptyText) {
         EXPECT_TRUE(Global::getRTfromJson(dir.file(name)).empty()) << name;
         EXPECT_EQ(log.count(name), 1) << name;
     }
+}
+
+TEST_F(RichTextTest, TheTipBoxTextHasItsFixedSizeAndRunsInOrder) {
+    dir.write("tip.json", R"([{"tag": 1, "content": "Swap ", "size": 24},
+                              {"tag": 2, "colorR": 255, "colorG": 0, "colorB": 0, "content": "two", "size": 24}])");
+    engine::RichText* text = Global::getRT(dir.file("tip.json"));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->getContentSize(), engine::Size(255.f, 85.f));
+    EXPECT_FLOAT_EQ(text->getVerticalSpace(), -5.f);
+    ASSERT_EQ(text->getElementCount(), 2u);
+    EXPECT_EQ(text->getPlainText(), "Swap two");
+    EXPECT_EQ(text->getElement(1)->getColor(), engine::Color3B(255, 0, 0));
+
+    testsupport::LogCapture log;
+    engine::RichText* empty = Global::getRT(dir.file("missing.json"));
+    ASSERT_NE(empty, nullptr) << "a missing file still gives a node, with no text";
+    EXPECT_EQ(empty->getElementCount(), 0u);
+    EXPECT_EQ(empty->getContentSize(), engine::Size(255.f, 85.f));
+    engine::AutoreleasePool::getInstance().clear();
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "app/res.h"
+#include "engine/animate.h"
+#include "engine/sprite.h"
 #include "support/log_capture.h"
 #include "support/temp_dir.h"
 
@@ -22,6 +24,7 @@ protected:
     void TearDown() override {
         engine::AutoreleasePool::getInstance().clear();
         engine::SpriteFrameCache::destroyInstance();
+        engine::AnimationCache::destroyInstance();
     }
     testsupport::TempDir dir;
 };
@@ -53,6 +56,42 @@ TEST_F(ResTest, AMissingAtlasGivesNoFrames) {
     EXPECT_TRUE(frames.empty());
     EXPECT_EQ(Res::getFirstFrame(frames), nullptr);
     EXPECT_EQ(log.count("none.plist"), 1);
+}
+
+TEST_F(ResTest, ANamedAnimateIsBuiltOnceAndThenTakenFromTheCache) {
+    dir.write("fx.plist", kAtlas);
+    const SpriteFrameList frames = Res::createFramesWithPList(dir.file("fx.plist"), "fx");
+    engine::Animate* first = Res::createAnimateWithFrames(frames, "fx_burn", 0.1f, 2);
+    ASSERT_NE(first, nullptr);
+    ASSERT_TRUE(engine::AnimationCache::getInstance().hasAnimation("fx_burn"));
+    engine::Animation* cached = engine::AnimationCache::getInstance().getAnimation("fx_burn");
+    EXPECT_EQ(first->getAnimation(), cached);
+    // Later calls use the cached animation even when given other frames or timing.
+    engine::Animate* again = Res::createAnimateWithFrames({}, "fx_burn", 0.5f, 1);
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->getAnimation(), cached);
+    EXPECT_FLOAT_EQ(again->getDuration(), 0.4f);
+}
+
+TEST_F(ResTest, AnUnnamedAnimateIsNotCachedAndNoFramesGiveNothing) {
+    dir.write("fx.plist", kAtlas);
+    const SpriteFrameList frames = Res::createFramesWithPList(dir.file("fx.plist"), "fx");
+    engine::Animate* animate = Res::createAnimateWithFrames(frames, nullptr, 0.1f, 1);
+    ASSERT_NE(animate, nullptr);
+    EXPECT_FLOAT_EQ(animate->getDuration(), 0.2f);
+    EXPECT_EQ(engine::AnimationCache::getInstance().getAnimationCount(), 0u);
+    EXPECT_EQ(Res::createAnimateWithFrames({}, nullptr, 0.1f, 1), nullptr);
+    EXPECT_EQ(Res::createAnimateWithFrames({}, "nothing", 0.1f, 1), nullptr);
+    EXPECT_FALSE(engine::AnimationCache::getInstance().hasAnimation("nothing"));
+}
+
+TEST_F(ResTest, ASpriteShowsTheFirstFrame) {
+    dir.write("fx.plist", kAtlas);
+    const SpriteFrameList frames = Res::createFramesWithPList(dir.file("fx.plist"), "fx");
+    engine::Sprite* sprite = Res::createSpriteWithFrames(frames);
+    ASSERT_NE(sprite, nullptr);
+    EXPECT_EQ(sprite->getSpriteFrame(), frames[0].get());
+    EXPECT_EQ(Res::createSpriteWithFrames({}), nullptr);
 }
 
 }  // namespace

@@ -67,6 +67,7 @@ public:
 
     void addAnimation(Animation* animation, const std::string& name);  // replaces one of that name
     Animation* getAnimation(const std::string& name) const;            // null and one log line if missing
+    bool hasAnimation(const std::string& name) const { return _animations.count(name) != 0; }  // quiet
     void removeAnimation(const std::string& name);
     std::size_t getAnimationCount() const { return _animations.size(); }
 
