@@ -1,0 +1,137 @@
+#pragma once
+// A whole battle without the battle scene: a level's puzzle board and enemy board, joined by a
+// host that forwards the enemy side to EnemySide and a link over the real MapBoard, with the
+// battle loop's enemy steps (wave check, wave change, enemies' turn) run every 0.05 s as the
+// scene runs them. Moves are made with real drags on the board's cells.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "battle/battle_links.h"
+#include "board/board_host.h"
+#include "board/board_types.h"
+#include "engine/ref.h"
+#include "support/engine_test.h"
+#include "support/profile_sandbox.h"
+
+class EnemyBoard;
+class MapBoard;
+
+namespace battletest {
+
+// The puzzle board as the enemies see it, answered by a real MapBoard.
+class MapBoardLink : public BoardUnderAttack {
+public:
+    MapBoard* board = nullptr;
+    engine::Node* scene = nullptr;
+    int strikes = 0;  // hits of enemy skills on cells
+
+    void setOpLock() override;
+    void unsetOpLock() override;
+    bool isOpLocked() override;
+    void addLiveBullet() override;
+    void removeLiveBullet() override;
+    void checkNextMove() override;
+    bool couldGotoNextWave() override;
+    bool checkMapTarget() override;
+    bool isWaveReady() override;
+    void setWaveReady(bool ready) override;
+    void walkOn() override;
+    void addScore(int points) override;
+    int getPropsStatus() override;
+    void setPropsStatus(int status) override;
+    int firstTargetKind() override;
+    bool checkDropBox() override;
+    void setDropBoxPending() override;
+    void playSkillEffect(int kind, std::function<void()> then) override;
+    engine::Node* effectLayer() override;
+    engine::Point cellWorldPosition(int cell) override;
+    bool isOccupied(int cell) override;
+    bool isEligible(int cell) override;
+    engine::Node* pieceNode(int cell) override;
+    void hitCell(int cell, int type, int value) override;
+};
+
+// The battle around the puzzle board: the enemy half goes to EnemySide, the scene's displays
+// are nodes of the test's scene, windows are counted.
+class LiveHost : public BoardHost {
+public:
+    engine::Node* scene = nullptr;
+    engine::Node* effects = nullptr;
+    int failWindows = 0;
+    int continueWindows = 0;
+    bool loopStopped = false;
+
+    bool isEnemyBoardBusy() override;
+    void markEnemyBoardBusy() override;
+    void armEnemyTurn() override;
+    void releaseEnemyBoardLocks() override;
+    int enemiesLeftForTarget(int targetKind) override;
+    bool isCaptiveLost() override;
+    void updateEnemyBuffs() override;
+    void damageAllEnemies(int hitPoints) override;
+    void advanceEnemyWave() override;
+    std::vector<engine::Point> takeCaptivesOffEnemyBoard() override;
+    engine::Node* enemyEffectLayer() override;
+    void fire(const BoardShot& shot) override;
+    engine::Node* battleScene() override { return scene; }
+    engine::Node* battleEffectLayer() override { return effects; }
+    void noteBoardChanged() override {}
+    void updateScore(engine::Point, int) override {}
+    void updateLimitDisplay() override {}
+    void playComboAction(int) override {}
+    void stopBattleLoop() override { loopStopped = true; }
+    void startBattleLoop() override { loopStopped = false; }
+    void playBonusTimeAction(std::function<void()> done) override;
+    void bonusAction(std::function<void()> arrived, engine::Point worldPos) override;
+    void afterUseProps() override {}
+    void showContinuePlayWin() override { ++continueWindows; }
+    void showFailWin() override { ++failWindows; }
+    void showBoxWin() override {}
+    void showFirstPassWin(int) override {}
+};
+
+class LiveStage : public BattleStage {
+public:
+    engine::Node* layer = nullptr;
+    engine::Node* root = nullptr;
+    engine::Node* effectLayer() override { return layer; }
+    engine::Node* sceneRoot() override { return root; }
+    void markTargetsChanged() override {}
+    void refreshScore() override {}
+    void afterUseProps() override {}
+};
+
+class LiveBattleTest : public testsupport::EngineTest {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Builds both boards for a level file of chapter 1 (seeded), fills the puzzle board, lets
+    // the first wave enter and starts the puzzle board and the battle loop.
+    void startLevel(int levelId, uint64_t seed);
+    // The board and the enemies are done with the last move: nothing locked, nothing flying,
+    // no attack under way, the enemies' turn taken, the board still.
+    bool atRest() const;
+    bool waitForRest(double limitSeconds = 30.0);
+    // A swap the board accepts (the hinted move, or a random legal pair); false when none.
+    bool pickMove(int& from, MoveDirection& dir, bool preferHint);
+    void drag(int from, MoveDirection dir);  // a finger drag out of the cell
+    // The enemy board's counters agree with the enemies still alive, and every enemy cell
+    // with the enemy standing there.
+    void expectEnemiesConsistent(const std::string& where);
+    std::string state() const;  // one line for failure messages
+
+    testsupport::ProfileSandbox sandbox;
+    LiveHost host;
+    MapBoardLink link;
+    LiveStage stage;
+    MapBoard* board = nullptr;
+    EnemyBoard* enemies = nullptr;
+
+private:
+    void battleLoop();
+};
+
+}  // namespace battletest
