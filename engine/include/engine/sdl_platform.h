@@ -1,0 +1,114 @@
+#pragma once
+// The desktop front end: an SDL window with its renderer, view, input and audio, and the frame
+// loop that drives the Director. The game code is the same as headless; this only supplies the
+// GLView (window size in pixels, mouse and keys), the SdlRenderer and the SdlAudio backend.
+//
+// Input: the left mouse button is one finger (touch id 0: press = began, drag = moved,
+// release = ended; losing the window's focus with it down = cancelled). Escape, Backspace and
+// the "AC Back" key are the phone's back key (EventKeyboard::KeyCode::KEY_BACK, code 6).
+// Closing the window asks the loop to stop; so does Director::end().
+//
+// Time: every frame advances the game by one frame interval (1/60 s), whatever the wall clock
+// says, so a run is the same however fast the machine is; the loop then waits out the rest of
+// the interval so the game runs at 60 frames per second where the machine keeps up.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/ref.h"
+#include "engine/sdl_audio.h"
+#include "engine/sdl_renderer.h"
+
+struct SDL_Window;
+union SDL_Event;
+
+namespace engine::sdl {
+
+class SdlView;
+
+struct DesktopOptions {
+    std::string title = "Pellmoor";
+    int width = 540;  // window size, pixels
+    int height = 960;
+    bool resizable = true;
+    bool hidden = false;       // no window on screen (tests; drawing and screenshots still work)
+    std::string renderDriver;  // "" = SDL's best choice; "software", "opengl", "opengles2"
+    bool vsync = false;
+    bool audio = true;     // the SDL_mixer backend; false keeps the headless recorder
+    std::string fontFile;  // "" = DejaVuSans
+    double framesPerSecond = 60.0;
+    bool paceToWallClock = true;  // false: frames run back to back (replays, tests)
+};
+
+class SdlPlatform {
+public:
+    // Called after each frame is drawn and before it is shown, with the number of the frame
+    // (1 for the first); the place for screenshots and for requestQuit().
+    using FrameHook = std::function<void(SdlPlatform& platform, uint64_t frame)>;
+
+    SdlPlatform();
+    ~SdlPlatform();  // shutdown()
+    SdlPlatform(const SdlPlatform&) = delete;
+    SdlPlatform& operator=(const SdlPlatform&) = delete;
+
+    // --- Life cycle -------------------------------------------------------------------------
+    // Starts SDL's video, SDL_image and SDL_ttf, opens the window and installs the view (the
+    // design resolution already set is kept), the renderer, the image decoder of the texture
+    // cache and the audio backend. False (and one log line) when there is no display or SDL
+    // fails; nothing is left installed then.
+    bool init(const DesktopOptions& options);
+    // Puts the headless parts back (view, renderer, decoder, audio) and closes the window and SDL.
+    void shutdown();
+    bool isRunning() const { return _window != nullptr; }
+
+    // --- Frames -----------------------------------------------------------------------------
+    bool pumpEvents();  // hands waiting input to the view; false once quitting was asked for
+    void runFrame();    // pumpEvents, Director::mainLoop(one interval), hook, present
+    // Frames until the window is closed, Director::end() or requestQuit(); returns the number
+    // of frames run.
+    uint64_t run(const FrameHook& afterFrame = {});
+    void requestQuit() { _quit = true; }
+    bool isQuitRequested() const;
+    uint64_t getFrameCount() const { return _frames; }  // frames run by runFrame
+    void setFrameHook(FrameHook hook) { _hook = std::move(hook); }
+
+    // --- Parts ------------------------------------------------------------------------------
+    SdlRenderer* renderer() const;  // the installed renderer, null once something replaced it
+    SdlAudio* audio() const;        // the installed audio backend, null if none or replaced
+    SDL_Window* window() const { return _window; }
+    const DesktopOptions& options() const { return _options; }
+
+    // True if a window can be opened here (a display is reachable); checks without keeping SDL up.
+    static bool displayAvailable();
+
+private:
+    void handleEvent(const SDL_Event& event);
+    void updateFrameSize();
+    void mouseTouch(int phase, int x, int y);
+
+    DesktopOptions _options;
+    SDL_Window* _window = nullptr;
+    RefPtr<SdlView> _view;
+    SdlRenderer* _renderer = nullptr;  // owned by the Director
+    SdlAudio* _audio = nullptr;        // owned by the AudioEngine
+    bool _ownsVideo = false;
+    bool _imageReady = false;
+    bool _quit = false;
+    bool _mouseDown = false;
+    uint64_t _frames = 0;
+    uint64_t _lastFrameTicks = 0;
+    FrameHook _hook;
+};
+
+// The desktop main in one call: init with the options; start() (the game's launch: design
+// resolution, search paths, first scene; false ends here); run() with the hook; stop() (the
+// game's teardown: save the profile, destroy the singletons) while the window still exists;
+// shutdown. Returns the process exit code: 0 after a normal end, 1 when the window could not be
+// opened or start() failed.
+int runDesktop(const DesktopOptions& options, const std::function<bool(SdlPlatform&)>& start,
+               const SdlPlatform::FrameHook& afterFrame = {},
+               const std::function<void(SdlPlatform&)>& stop = {});
+
+}  // namespace engine::sdl
