@@ -1,8 +1,17 @@
-// Headless demonstration of the engine layer: a scene whose nodes run actions for three
-// simulated seconds, printing what happened and when. No window yet.
+// The pellmoor executable. By default it plays the game headless from launch through the
+// world map into level 1 and back ("--seed N"); "--level N" plays one chapter-1 level from its
+// start window to its result, printing what happened; "--engine-demo"
+// runs the engine's own demonstration: nodes running actions for three simulated seconds.
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
+
+#include <unistd.h>
+
+#include "headless_journey.h"
+#include "headless_level.h"
 
 #include "engine/action.h"
 #include "engine/director.h"
@@ -73,7 +82,7 @@ Scene* buildScene(int* ticks) {
 
 }  // namespace
 
-int main() {
+int runEngineDemo() {
     Director* director = Director::getInstance();
     director->setFrameSize(540.f, 960.f);
     director->setDesignResolutionSize(640.f, 1136.f, ResolutionPolicy::NO_BORDER);
@@ -96,4 +105,50 @@ int main() {
            (scene->getChildByName("banner") ? "still there" : "gone"));
     director->reset();
     return 0;
+}
+
+namespace {
+
+// A fresh folder for the profile of one headless run.
+std::string freshWritableFolder() {
+    const char* tmp = std::getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/pellmoor-play-XXXXXX";
+    if (!mkdtemp(pattern.data())) return "";
+    return pattern + "/";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    HeadlessLevelOptions options;
+    options.resources = PELLMOOR_RESOURCES_DIR;
+    bool levelAsked = false;
+    for (int i = 1; i < argc; ++i) {
+        const bool hasValue = i + 1 < argc;
+        if (std::strcmp(argv[i], "--engine-demo") == 0) return runEngineDemo();
+        if (std::strcmp(argv[i], "--level") == 0 && hasValue) {
+            options.level = std::atoi(argv[++i]);
+            levelAsked = true;
+        }
+        if (std::strcmp(argv[i], "--seed") == 0 && hasValue)
+            options.seed = std::strtoull(argv[++i], nullptr, 10);
+    }
+    if (options.level < 1 || options.level > 10) {
+        std::printf("--level takes a chapter-1 level, 1..10\n");
+        return 2;
+    }
+    options.writable = freshWritableFolder();
+    if (!levelAsked) {
+        // The whole loop: launch, the loading screen, the map, level 1 and back to the map.
+        HeadlessJourneyOptions journey;
+        journey.seed = options.seed;
+        journey.resources = options.resources;
+        journey.writable = options.writable;
+        std::printf("Pellmoor: launch to the map, level 1 and back, headless (seed %llu), profile in %s\n",
+                    static_cast<unsigned long long>(journey.seed), journey.writable.c_str());
+        return playHeadlessJourney(journey);
+    }
+    std::printf("Pellmoor: level %d played headless (seed %llu), profile in %s\n", options.level,
+                static_cast<unsigned long long>(options.seed), options.writable.c_str());
+    return playHeadlessLevel(options);
 }

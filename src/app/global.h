@@ -73,7 +73,8 @@ public:
     // loop stops and the open windows are dropped; 2: the battle scene of currMapId replaces
     // it. A scene that cannot be built changes nothing (one log line). Returns origin.
     static int changeScene(int origin, int chapter = 0);
-    // The builder of the world-map scene (MainView::scene); tools and tests may install their own.
+    // The builder of the world-map scene: MainView::scene unless tools or tests install their own
+    // (an empty builder restores it).
     using WorldMapBuilder = std::function<engine::Scene*(int chapter)>;
     static void setWorldMapBuilder(WorldMapBuilder builder);
     // The back key: closes the newest window, or opens the settings window in a battle, or

@@ -105,6 +105,26 @@ BoardSprite* playLayoutLooping(const std::string& layout) {
     return node;
 }
 
+BoardSprite* playFramesOnce(engine::Node* parent, const std::string& plist, const std::string& prefix,
+                            float frameDelay, const engine::Point& pos) {
+    auto* node = BoardSprite::create("");
+    node->setName(plist);
+    node->setPosition(pos);
+    node->showFirstFrame(prefix);
+    std::vector<engine::FiniteTimeAction*> steps;
+    const int frames = framesInAtlas(plist, prefix);
+    for (int k = 2; k <= frames; ++k) {
+        const std::string name = prefix + std::to_string(k) + ".png";
+        steps.push_back(engine::DelayTime::create(frameDelay));
+        steps.push_back(engine::CallFunc::create([node, name]() { node->setPicture(name); }));
+    }
+    steps.push_back(engine::DelayTime::create(frameDelay));
+    steps.push_back(engine::RemoveSelf::create());
+    node->runAction(engine::Sequence::create(steps));
+    if (parent) parent->addChild(node);
+    return node;
+}
+
 BoardSprite* playParticlesOnce(engine::Node* parent, const std::string& particles, const engine::Point& pos,
                                float scale, std::function<void()> done) {
     constexpr float kParticleLife = 0.5f;

@@ -47,6 +47,12 @@ BoardSprite* playLayoutOnce(engine::Node* parent, const std::string& layout, con
 // yet added anywhere (autoreleased).
 BoardSprite* playLayoutLooping(const std::string& layout);
 
+// The frames prefix + 1, 2, ... + ".png" of an atlas plist played once at pos, frameDelay
+// seconds each, then removed (one frame's time when the atlas is missing). Returns the node
+// (autoreleased, already added to parent).
+BoardSprite* playFramesOnce(engine::Node* parent, const std::string& plist, const std::string& prefix,
+                            float frameDelay, const engine::Point& pos);
+
 // Clear particles from a particle file, played once at pos (scaled) and removed when done.
 BoardSprite* playParticlesOnce(engine::Node* parent, const std::string& particles, const engine::Point& pos,
                                float scale, std::function<void()> done = {});

@@ -2,8 +2,9 @@
 // The puzzle board: 8 x 8 cells built from a level's description, the pieces in them, the
 // player's swaps, the match scan, clearing with the special powers, gravity and refill, the
 // 0.05 s board loop with its two lock counters, the level's limit and targets, the move search,
-// hints and reshuffles. There is one live board at a time (getInstance). Everything it asks of
-// the battle around it goes through its BoardHost.
+// hints and reshuffles, obstacles (poison, the reward box), boosters, the tutorial's one-swap
+// restriction and the won level's bonus time. There is one live board at a time (getInstance).
+// Everything it asks of the battle around it goes through its BoardHost.
 
 #include <array>
 #include <functional>
@@ -129,6 +130,15 @@ public:
     bool checkActiveItem() const;  // a piece is activated
     void walkOn(float dt = 0.f);
 
+    // --- What the enemy side asks of the board ---
+    void addLiveBullet() { ++liveBullets; }  // a straight bullet is flying
+    void removeLiveBullet();                 // it is gone (never below 0)
+    bool isWaveReady() const { return waveReady; }
+    void setWaveReady(bool isReady) { waveReady = isReady; }
+    void addScore(int points);  // points won on the enemy side; the score display is refreshed
+    engine::Point cellWorldPosition(int cell) const;  // centre of a cell in world units
+    void hitCell(int cell, int type, int value);      // an enemy strike on a cell (MapGrid::killsItem)
+
     // --- Move search, hints, shuffle ---
     bool findNextMove();
     bool checkMove(int a, int b, MapGrid* candidate, int itemId);
@@ -141,15 +151,28 @@ public:
     void onShuffleClearDone();
 
     // --- Obstacles ---
-    void checkVolcanoAndPitch();
-    bool checkDropBox() const { return pointGiftId != 0 && !boxDropped; }
-    void boxDropAnimation(float dt = 0.f);
+    void checkVolcanoAndPitch();  // at a clearing settle: poison takes one neighbour
+    bool checkDropBox() const { return pointGiftId != 0 && !boxDropped; }  // a reward box may still drop
+    void setDropBoxPending();               // an enemy fell: the box drops at the next settle
+    void boxDropAnimation(float dt = 0.f);  // the box falls; its window opens at the end
 
-    // --- Booster modes and the tutorial restriction ---
-    void doPropsSwap(MapGrid* grid);
-    void doPropsShield(MapGrid* grid);
-    int getPropsStatus() const { return propsStatus; }
-    bool setOnlyEnableGrid(int cell, MoveDirection dir);
+    // --- Boosters (false: refused, nothing changed) ---
+    bool initUseProps();          // no lock held and no mode armed; deselects
+    bool usePropsBuffLine();      // up to two plain pieces become line pieces
+    bool usePropsBuffColor();     // one plain piece becomes a colour piece
+    bool usePropsBuffShield();    // arms shield mode: the next tap shields a piece
+    bool usePropsSwap();          // arms swap mode: the next two taps swap any two pieces
+    bool usePropsBuffAttackUp();  // every living piece, and those entering for 2 turns, attack up
+    int getPropsStatus() const { return propsStatus; }  // 0 none, 1 swap mode, 2 shield mode
+    void setPropsStatus(int status) { propsStatus = status; }
+    void setUsePropsPos(engine::Point worldPos);  // the pressed button's centre; arrows start there
+    void doPropsSwap(MapGrid* grid);              // swap mode: a tapped cell
+    void doPropsShield(MapGrid* grid);            // shield mode: a tapped cell
+    // An arrow flies from one board point to another in 0.2 s, hits, then action runs.
+    void showEffectArrow(engine::Point from, engine::Point to, std::function<void()> action);
+
+    // --- Tutorial restriction ---
+    bool setOnlyEnableGrid(int cell, MoveDirection dir);  // false when both slots are taken
 
     // --- Fields ---
     SysMap* sysMap = nullptr;
@@ -229,6 +252,10 @@ private:
     void scanRows();
     void scanColumns();
     void markVerticalRun(int column, int top, int length);
+
+    // --- Boosters ---
+    std::vector<MapGrid*> cellsWithPlainPieces() const;
+    void givePowerByArrow(MapGrid* cell, MapItemBuff power);
 
     int sumOfPieceAttacks() const;  // the five catalogue attack values
     void shakeBattleScene();        // the colour blast shakes the screen (0.5 s, 8 units)

@@ -71,7 +71,8 @@ void MapBoard::loop(float) {
     if (shuffling) return;
     ++idleTicks;
     if (idleTicks == kSettleTick && opLockCount <= 1) onAllActionFinished();
-    if (idleTicks % kHintInterval == 0) showHint();
+    // A settle of the won level may start the stillness count again (idleTicks 0): no hint then.
+    if (idleTicks > 0 && idleTicks % kHintInterval == 0) showHint();
     if (idleTicks == kWatchdogTick) {
         opLockCount = 0;
         host().releaseEnemyBoardLocks();
@@ -183,7 +184,12 @@ void MapBoard::onAllActionFinished() {
     host().markEnemyBoardBusy();
     swappedA = swappedB = board::kNoCell;
     GameCustomEvent::getInstance()->dispatch("MapBoardAllActionFinished");
+    // The box is marked dropped when its fall is scheduled, so that a settle or a fallen enemy
+    // in the 1.5 s before it cannot ask for a second one.
+    if (dropBoxPending && boxDropped) dropBoxPending = false;
     if (dropBoxPending) {
+        dropBoxPending = false;
+        boxDropped = true;
         setOpLock();
         host().stopBattleLoop();
         runAction(engine::Sequence::create(engine::DelayTime::create(1.5f),

@@ -1,5 +1,5 @@
 // What happens between turns: poison spreading, the reward box, the walk-on to the next enemy
-// wave, the booster modes and the tutorial's one-swap restriction.
+// wave, and what the enemy side asks of the board.
 #include "app/sound_mgr.h"
 #include "board/map_board.h"
 #include "board/map_grid.h"
@@ -48,11 +48,22 @@ void MapBoard::checkVolcanoAndPitch() {
         targetDir = fallbackDir;
         source = poison.back();
     }
+    // The spread holds the board until the poison has landed: a swap meanwhile could move the
+    // piece it replaces half-way. The poison may take the board's last move.
+    setOpLock();
     const std::string layout = "export/enemy/DuShuiFenLie_" + std::to_string(targetDir / 2) + ".csb";
-    playLayoutOnce(effectLayer, layout, source->getPosition(), 0, [target]() { target->addPitch(); });
+    playLayoutOnce(effectLayer, layout, source->getPosition(), 0, [this, target]() {
+        target->addPitch();
+        unsetOpLock();
+        if (!shuffling && !findNextMove()) shuffle(true);
+    });
 }
 
 // --- Reward box -----------------------------------------------------------------------------------
+
+void MapBoard::setDropBoxPending() {
+    if (checkDropBox()) dropBoxPending = true;
+}
 
 void MapBoard::boxDropAnimation(float) {
     engine::Node* scene = host().battleScene();
@@ -88,36 +99,21 @@ void MapBoard::walkOn(float) {
                    });
 }
 
-// --- Booster modes and the tutorial restriction ---------------------------------------------------
+// --- What the enemy side asks of the board --------------------------------------------------------
 
-void MapBoard::doPropsSwap(MapGrid* grid) {
-    if (!selectedGrid) {
-        grid->setSelected(true);
-        return;
-    }
-    MapGrid* selected = selectedGrid;
-    selected->setSelected(false);
-    if (selected == grid) return;
-    swapItem(selected->pos, grid->pos, false);
-    propsStatus = 0;
-    host().afterUseProps();
+void MapBoard::removeLiveBullet() {
+    if (liveBullets > 0) --liveBullets;
 }
 
-void MapBoard::doPropsShield(MapGrid* grid) {
-    MapItem* piece = grid->getItem();
-    if (!piece || !piece->getAlive()) return;
-    piece->gainBuffs(BUFFS_SHIELD, 2);
-    ++shieldsGiven;
-    propsStatus = 0;
-    host().afterUseProps();
+void MapBoard::addScore(int points) {
+    score += points;
+    host().updateScore(engine::Point::ZERO, score);
 }
 
-bool MapBoard::setOnlyEnableGrid(int cell, MoveDirection dir) {
-    for (std::size_t slot = 0; slot < 2; ++slot) {
-        if (guideCells[slot] != board::kNoCell) continue;
-        guideCells[slot] = cell;
-        guideDirs[slot] = dir;
-        return true;
-    }
-    return false;
+engine::Point MapBoard::cellWorldPosition(int cell) const {
+    return convertToWorldSpace(cellPosition(cell));
+}
+
+void MapBoard::hitCell(int cell, int type, int value) {
+    if (MapGrid* grid = getGridByPos(cell)) grid->killsItem(type, value);
 }

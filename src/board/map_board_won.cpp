@@ -84,9 +84,12 @@ bool clearBombs(const std::array<MapGrid*, 64>& grids) {
 
 }  // namespace
 
+// The sequence goes on at the next settle. When the hits only took cover layers nothing moves,
+// so the stillness count starts again to bring that settle about.
 void MapBoard::clearAllBuffedItem() {
     if (clearBombs(grids)) {
         gameOverStage = GAMEOVER_BLASTS_BEFORE_BONUS;
+        idleTicks = 0;
         return;
     }
     showBonusTime();
@@ -95,6 +98,7 @@ void MapBoard::clearAllBuffedItem() {
 void MapBoard::clearAllBuffedItem2() {
     if (clearBombs(grids)) {
         gameOverStage = GAMEOVER_BLASTS_AFTER_BONUS;
+        idleTicks = 0;
         return;
     }
     showWin();
@@ -132,11 +136,15 @@ void MapBoard::showBonusAction() {
 }
 
 void MapBoard::onShowBonusActionDone(MapGrid* grid) {
-    if (MapItem* piece = grid->getItem()) {
+    // Bonus pieces go off at settles while the next strike flies: the piece aimed at may have
+    // risen away, and another (perhaps a bonus piece) taken its cell. The unit of limit is spent
+    // either way.
+    MapItem* piece = grid->getItem();
+    if (piece && piece->getAlive() && piece->getBuff() == BUFF_NONE && !piece->activated) {
         piece->setBuff(limitValue % 2 == 1 ? BUFF_ROW : BUFF_COLUMN);
         piece->setActive();
-        grid->addScore(kBonusPoints);
     }
+    grid->addScore(kBonusPoints);
     showBonusAction();
 }
 

@@ -345,7 +345,8 @@ bool MapGrid::subIce(int n) {
 }
 
 void MapGrid::addIceCnt(int n) {
-    if (ice > 2) return;
+    // No layers would hide the piece for good: nothing would ever expose the cell again.
+    if (ice > 2 || n <= 0) return;
     ice = n;
     view = false;
     renderGrid();
@@ -378,6 +379,8 @@ void MapGrid::subFogCnt() {
 }
 
 void MapGrid::addPitch() {
+    // A piece on its way here would land on the poison; closed cells hold no piece.
+    if (isReserved() || blockKind != 0) return;
     chain = 0;
     if (item) removeItem();
     addItem(10, BUFF_NONE, 0);

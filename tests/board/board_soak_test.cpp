@@ -1,6 +1,9 @@
 // Soak: random legal swaps, made with real touches, on random seeded boards with mixed specials,
-// covers, obstacles and fences, through the real loop. After every swap the board must settle in
-// bounded simulated time with no lock held, no cell reserved and every piece in exactly one cell.
+// covers, obstacles, rivers and fences, through the real loop; between swaps, boosters of every
+// kind and enemy strikes that freeze, chain, poison or turn pieces into obstacles. After every
+// swap, booster and strike the board must settle in bounded simulated time with no lock held (and
+// none left for the idle watchdog to clear), no cell reserved, no booster mode left armed and
+// every piece in exactly one cell.
 #include <gtest/gtest.h>
 
 #include <set>
@@ -46,6 +49,10 @@ std::string randomPicture() {
             token = "11*" + std::to_string(1 + shuffleRandom() % 3);
         } else if (r < 106) {
             token = "#";
+        } else if (r < 112) {
+            token = "~";
+        } else if (r < 116) {
+            token = "=";
         } else {
             token = "?";
         }
@@ -103,8 +110,79 @@ protected:
         return false;
     }
 
+    // A random cell that passes the test, or -1.
+    template <class Test>
+    int randomCell(Test test) const {
+        const int start = shuffleRandom() % 64;
+        for (int i = 0; i < 64; ++i) {
+            const int pos = (start + i) % 64;
+            if (test(cell(pos))) return pos;
+        }
+        return -1;
+    }
+
+    // One booster of a random kind, its target cells tapped as a player would. A mode whose
+    // target was tapped must be used up; one without a target is given up, as the battle
+    // scene's cancel would.
+    void useRandomBooster(const std::string& where) {
+        const int usedBefore = host.count("afterUseProps");
+        bool tapped = false;
+        board->setUsePropsPos(engine::Point(static_cast<float>(100 + shuffleRandom() % 440), 60.f));
+        switch (1 + shuffleRandom() % 5) {
+            case 1:
+                boostersUsed += board->usePropsBuffLine();
+                break;
+            case 2: {
+                if (!board->usePropsBuffShield()) break;
+                const int target =
+                    randomCell([](const MapGrid* g) { return g->getItem() && g->getItem()->getAlive(); });
+                if (target >= 0) {
+                    tapCell(target);
+                    tapped = true;
+                }
+                break;
+            }
+            case 3:
+                boostersUsed += board->usePropsBuffColor();
+                break;
+            case 4: {
+                if (!board->usePropsSwap()) break;
+                const int a = randomCell([](const MapGrid* g) { return g->enableMove(); });
+                const int b = randomCell([a](const MapGrid* g) { return g->enableMove() && g->pos != a; });
+                if (a >= 0 && b >= 0) {
+                    tapCell(a);
+                    tapCell(b);
+                    tapped = true;
+                }
+                break;
+            }
+            default:
+                boostersUsed += board->usePropsBuffAttackUp();
+                break;
+        }
+        if (tapped) {
+            ASSERT_EQ(host.count("afterUseProps"), usedBefore + 1) << where;
+            ++boostersUsed;
+        }
+        if (!tapped) board->setPropsStatus(0);
+        ASSERT_EQ(board->getPropsStatus(), 0) << where;
+    }
+
+    // An enemy strike on a random cell, then the enemies' look for the next move.
+    void strikeRandomCell() {
+        static const int kTypes[] = {3, 4, 5, 6, 7, 8, 10};
+        const int type = kTypes[shuffleRandom() % 7];
+        board->hitCell(shuffleRandom() % 64, type, 1 + shuffleRandom() % 3);
+        board->checkNextMove();
+    }
+
+    int boostersUsed = 0;
+    int swapsMade = 0;
+
     // Every piece in the item layer stands in exactly one cell, and every cell agrees with it.
     void expectConsistent(const std::string& where) {
+        // The watchdog clears stuck locks after 3 s of stillness; a soak that needed it leaked one.
+        ASSERT_EQ(host.count("releaseEnemyBoardLocks"), 0) << where << ": a lock was left for the watchdog";
         ASSERT_EQ(board->opLockCount, 0) << where;
         ASSERT_EQ(board->loopLockCount, 0) << where;
         std::set<const MapItem*> inCells;
@@ -139,6 +217,20 @@ TEST_P(BoardSoakTest, RandomSwapsAlwaysSettleCleanly) {
         expectConsistent("seed " + std::to_string(seed) + " opening");
         for (int swap = 0; swap < kSwapsPerBoard; ++swap) {
             if (host.count("showFailWin") > 0) break;  // a board that can never offer a move again
+            const std::string step = "seed " + std::to_string(seed) + " step " + std::to_string(swap);
+            const int extra = shuffleRandom() % 10;
+            if (extra < 2) {
+                useRandomBooster(step + " booster");
+                if (HasFatalFailure()) return;
+            } else if (extra < 3) {
+                strikeRandomCell();
+            }
+            if (extra < 3) {
+                ASSERT_TRUE(settle(kSettleLimit)) << step << "\n" << picture();
+                expectConsistent(step);
+                if (HasFatalFailure()) return;
+                if (host.count("showFailWin") > 0) break;
+            }
             int from = 0;
             MoveDirection dir = MOVE_NONE;
             if (!pickSwap(from, dir)) break;
@@ -148,6 +240,7 @@ TEST_P(BoardSoakTest, RandomSwapsAlwaysSettleCleanly) {
             const std::string where = "seed " + std::to_string(seed) + " swap " + std::to_string(swap) +
                                       " from " + std::to_string(from) + " dir " + std::to_string(dir);
             ASSERT_EQ(board->swapCount, swapsBefore + 1) << where << "\n" << before;
+            ++swapsMade;
             ASSERT_TRUE(settle(kSettleLimit)) << where << "\n" << before << "\n" << picture();
             expectConsistent(where);
             if (HasFatalFailure()) return;
@@ -155,6 +248,7 @@ TEST_P(BoardSoakTest, RandomSwapsAlwaysSettleCleanly) {
         board->removeFromParent();
         host.calls.clear();
     }
+    EXPECT_GT(boostersUsed, 0) << "boosters were in play";
 }
 
 INSTANTIATE_TEST_SUITE_P(TenRuns, BoardSoakTest, ::testing::Range(1, 11));

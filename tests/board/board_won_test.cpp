@@ -17,7 +17,32 @@ using testsupport::runUntil;
 
 namespace {
 
-class BoardWonTest : public BoardTest {};
+class BoardWonTest : public BoardTest {
+protected:
+    // Targets met (the level has none): the sequence starts a second after the status check.
+    void win() {
+        ASSERT_TRUE(board->checkMapTarget());
+        advanceSeconds(1.05);
+    }
+    bool untilTheEnd(double limit = 60.0) {
+        return runUntil([this]() { return !board->isScheduled(&MapBoard::loop); }, limit);
+    }
+    MapGrid* cellAt(engine::Point worldPos) const {
+        for (int pos = 0; pos < 64; ++pos)
+            if (cellPoint(pos) == worldPos) return cell(pos);
+        return nullptr;
+    }
+    std::vector<std::string> starPictures() const {
+        std::vector<std::string> pictures;
+        engine::Node* mask = host.scene->getChildByName("mask");
+        if (!mask) return pictures;
+        for (engine::Node* child : mask->getChildren())
+            if (auto* s = dynamic_cast<BoardSprite*>(child);
+                s && s->getPicture().find("_img_star") != std::string::npos)
+                pictures.push_back(s->getPicture());
+        return pictures;
+    }
+};
 
 TEST_F(BoardWonTest, RewardBoxDropsAtTheNextSettleOnce) {
     layOut(boards::kQuiet);
@@ -27,12 +52,12 @@ TEST_F(BoardWonTest, RewardBoxDropsAtTheNextSettleOnce) {
     board->swapItem(9, 1, false);
     ASSERT_TRUE(runUntil([this]() { return host.count("stopBattleLoop") > 0; }, 10.0));
     EXPECT_EQ(board->opLockCount, 1) << "the turn's lock went, the box holds its own";
-    advanceSeconds(1.4);
-    EXPECT_FALSE(board->boxDropped);
-    advanceSeconds(0.2);
-    EXPECT_TRUE(board->boxDropped);
     EXPECT_FALSE(board->dropBoxPending);
     EXPECT_FALSE(board->checkDropBox()) << "at most once per level";
+    advanceSeconds(1.4);
+    EXPECT_EQ(host.scene->getChildByName("pellmoorUI/TianJianBox.csb"), nullptr);
+    advanceSeconds(0.2);
+    EXPECT_TRUE(board->boxDropped);
     EXPECT_NE(host.scene->getChildByName("pellmoorUI/TianJianBox.csb"), nullptr);
     ASSERT_TRUE(runUntil([this]() { return host.count("showBoxWin") > 0; }, 3.0));
     EXPECT_FALSE(board->isOpLocked());
@@ -96,6 +121,130 @@ TEST_F(BoardWonTest, BonusTimeTurnsMovesLeftIntoLinePiecesThenStars) {
             EXPECT_EQ(host.count("showFirstPassWin:1"), 1);
             EXPECT_EQ(host.scene->getChildByName("mask"), nullptr);
         }
+        board->removeFromParent();
+        host.calls.clear();
+    }
+}
+
+TEST_F(BoardWonTest, BonusStrikesMakeColumnRowColumnPiecesWorth6000BeforeAnyGoesOff) {
+    testsupport::BoardLevel level;
+    level.limitValue = 3;
+    level.starScores = {10, 20, 30};
+    layOut(boards::kQuiet, level);
+    host.holdBonusStrikes = true;
+    win();
+    const MapItemBuff expected[] = {BUFF_COLUMN, BUFF_ROW, BUFF_COLUMN};
+    const int scoreBefore = board->score;
+    std::vector<engine::RefPtr<MapItem>> bonus;
+    for (int strike = 0; strike < 3; ++strike) {
+        ASSERT_EQ(host.bonusTargets.size(), static_cast<std::size_t>(strike + 1));
+        EXPECT_EQ(board->limitValue, 2 - strike) << "a unit of limit is spent as the strike starts";
+        MapGrid* target = cellAt(host.bonusTargets.back());
+        ASSERT_NE(target, nullptr);
+        ASSERT_NE(target->getItem(), nullptr);
+        EXPECT_EQ(target->getItem()->getBuff(), BUFF_NONE) << "strike " << strike;
+        ASSERT_TRUE(host.releaseBonusStrike());
+        EXPECT_EQ(target->getItem()->getBuff(), expected[strike]) << "strike " << strike;
+        EXPECT_TRUE(target->getItem()->activated);
+        bonus.emplace_back(target->getItem());
+    }
+    EXPECT_EQ(board->score - scoreBefore, 6000);
+    EXPECT_EQ(board->gameOverStage, GAMEOVER_BONUS_USED);
+    for (const auto& p : bonus) EXPECT_NE(p->getParent(), nullptr) << "none has gone off yet";
+    ASSERT_TRUE(untilTheEnd());
+    for (const auto& p : bonus) EXPECT_EQ(p->getParent(), nullptr) << "each went off at a settle";
+    EXPECT_EQ(host.count("bonusAction"), 3);
+}
+
+TEST_F(BoardWonTest, PlusFiveAndPlusTenSetOffInTheLastBlastsAddNothing) {
+    testsupport::BoardLevel level;
+    level.limitValue = 2;
+    level.starScores = {10, 20, 30};
+    layOut(boards::quietWith({{20, "1p"}, {21, "2P"}, {44, "3r"}}), level);
+    win();
+    EXPECT_EQ(piece(20), nullptr) << "the last blasts went off";
+    ASSERT_TRUE(untilTheEnd());
+    EXPECT_EQ(host.count("bonusAction"), 2) << "the limit was not raised by the +5 and +10 pieces";
+    EXPECT_EQ(board->limitValue, 0);
+}
+
+TEST_F(BoardWonTest, TimedLevelKeepsCountingDownDuringBonusTime) {
+    testsupport::BoardLevel level;
+    level.limitKind = LIMIT_TIME;
+    level.limitValue = 10;
+    level.starScores = {10, 20, 30};
+    layOut(boards::kQuiet, level);
+    host.holdBonusStrikes = true;
+    win();
+    ASSERT_EQ(host.count("bonusAction"), 1);
+    const int left = board->limitValue;
+    advanceSeconds(2.0);
+    EXPECT_EQ(board->limitValue, left - 2) << "two seconds gone while the strike flew";
+    while (host.releaseBonusStrike()) advanceSeconds(0.5);
+    EXPECT_EQ(board->limitValue, 0);
+    const int seconds = 10 - host.count("bonusAction");
+    EXPECT_GE(seconds, 3) << "seconds taken by the countdown rather than by strikes";
+    ASSERT_TRUE(untilTheEnd());
+}
+
+TEST_F(BoardWonTest, LastBlastsUnderCoversStillReachTheWin) {
+    // The first hits only take cover layers: nothing moves, and the sequence must still go on.
+    testsupport::BoardLevel level;
+    level.limitValue = 0;
+    level.starScores = {10, 20, 30};
+    layOut(boards::quietWith({{20, "1ri2"}, {29, "2cf1"}, {40, "3bh1"}}), level);
+    win();
+    EXPECT_EQ(board->gameOverStage, GAMEOVER_BLASTS_BEFORE_BONUS);
+    ASSERT_TRUE(untilTheEnd(30.0));
+    EXPECT_EQ(cell(20)->ice, 0);
+    EXPECT_EQ(host.count("showFailWin"), 0);
+    EXPECT_NE(host.scene->getChildByName("mask"), nullptr);
+}
+
+TEST_F(BoardWonTest, StarsByScoreAtTheBoundaries) {
+    testsupport::BoardLevel level;
+    level.starScores = {1000, 2000, 3000};
+    layOut(boards::kQuiet, level, false);
+    const std::pair<int, int> cases[] = {{0, 0},    {999, 0},  {1000, 1}, {1999, 1},
+                                         {2000, 2}, {2999, 2}, {3000, 3}, {90000, 3}};
+    for (const auto& [score, stars] : cases) {
+        board->score = score;
+        EXPECT_EQ(board->getStar(), stars) << "score " << score;
+    }
+}
+
+TEST_F(BoardWonTest, WinStoresTheStarsAndOnlyTheFirstWinGivesEnergyBack) {
+    struct Case {
+        int starsBefore, score, stars;
+        std::vector<std::string> pictures;
+        const char* award;
+        int energyBack;
+    };
+    const std::string star = "pellmoorUI/images/PopVictory_img_star.png";
+    const std::string grey = "pellmoorUI/images/PopVictory_img_starGrey.png";
+    const Case cases[] = {
+        {0, 1500, 1, {star, grey, grey}, "showFirstPassWin:1", 1},
+        {1, 2500, 2, {star, star, grey}, "showFirstPassWin:2", 0},
+        {3, 1200, 3, {star, grey, grey}, "showFirstPassWin:2", 0},
+    };
+    for (const Case& c : cases) {
+        UserData* profile = UserData::getInstance();
+        if (c.starsBefore > 0) profile->setMapStar(1, c.starsBefore);
+        profile->setOldMapStar();
+        const int energy = profile->getAP();
+        testsupport::BoardLevel level;
+        level.limitValue = 0;
+        level.starScores = {1000, 2000, 3000};
+        layOut(boards::kQuiet, level);
+        board->score = c.score;
+        win();
+        ASSERT_FALSE(board->isScheduled(&MapBoard::loop)) << c.score;
+        EXPECT_EQ(profile->getMapStar(1), c.stars) << "the best result is kept, score " << c.score;
+        EXPECT_EQ(profile->getAP(), energy + c.energyBack) << c.score;
+        EXPECT_EQ(starPictures(), c.pictures) << c.score;
+        testsupport::tap(engine::Point(320.f, 568.f));
+        EXPECT_EQ(host.count(c.award), 1) << c.score;
+        EXPECT_EQ(host.scene->getChildByName("mask"), nullptr);
         board->removeFromParent();
         host.calls.clear();
     }

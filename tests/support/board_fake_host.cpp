@@ -58,9 +58,22 @@ void RecordingBoardHost::playBonusTimeAction(std::function<void()> done) {
     if (done) done();
 }
 
-void RecordingBoardHost::bonusAction(std::function<void()> arrived, engine::Point) {
+void RecordingBoardHost::bonusAction(std::function<void()> arrived, engine::Point worldPos) {
     calls.push_back("bonusAction");
+    bonusTargets.push_back(worldPos);
+    if (holdBonusStrikes) {
+        _strikesInTheAir.push_back(std::move(arrived));
+    } else if (arrived) {
+        arrived();
+    }
+}
+
+bool RecordingBoardHost::releaseBonusStrike() {
+    if (_strikesInTheAir.empty()) return false;
+    std::function<void()> arrived = std::move(_strikesInTheAir.front());
+    _strikesInTheAir.erase(_strikesInTheAir.begin());
     if (arrived) arrived();
+    return true;
 }
 
 }  // namespace testsupport

@@ -24,6 +24,7 @@ public:
     bool captiveLost = false;
     std::map<int, int> enemiesLeft;  // by target kind; absent kinds have none left
     std::vector<engine::Point> captives;
+    bool holdBonusStrikes = false;  // keep bonus strikes in the air until releaseBonusStrike
 
     // --- What the board did ---
     std::vector<std::string> calls;  // call names in order ("fire", "updateScore", ...)
@@ -31,6 +32,8 @@ public:
     int lastScore = 0;
     int damageDealt = 0;
     int count(const std::string& call) const;  // how many times the board made that call
+    std::vector<engine::Point> bonusTargets;   // where each bonus strike flew (world points)
+    bool releaseBonusStrike();                 // lands the oldest strike in the air; false: none
 
     // Battle-side nodes the board may draw on; the fixture adds them to its scene.
     engine::RefPtr<engine::Node> scene;
@@ -68,6 +71,9 @@ public:
 
     int boardChanges = 0;
     std::vector<int> combos;  // playComboAction arguments
+
+private:
+    std::vector<std::function<void()>> _strikesInTheAir;
 };
 
 }  // namespace testsupport

@@ -1,0 +1,180 @@
+#pragma once
+// The battle scene: the root that builds the enemy board and the puzzle board of one level,
+// lays out the heads-up display around them (score bar and stars, targets, moves or seconds,
+// wave points, the five prop buttons, pause, level title), runs the scene's 0.05 s loop and
+// answers what the two boards ask of the battle around them (BoardHost for the puzzle board,
+// the links of battle/battle_links.h for the enemy board).
+
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "board/board_host.h"
+#include "board/board_types.h"
+#include "engine/sprite.h"
+#include "ui/base_ui.h"
+
+class EnemyBoard;
+class MapBoard;
+class BoardUnderAttack;
+class BattleStage;
+
+namespace engine {
+class Scene;
+}
+
+// A star of the score bar.
+class Star : public engine::Sprite {
+public:
+    static Star* create(const std::string& file);
+    static Star* createWithSpriteFrame(engine::SpriteFrame* frame);
+    static Star* createWithSpriteFrameName(const std::string& name);
+    void shiningStar();  // lit picture, sound 5, a turning glow and a short pulse
+    bool isShining() const { return _shining; }
+
+private:
+    bool _shining = false;
+};
+
+class BoardView : public BaseUI, public BoardHost {
+public:
+    static constexpr int kSceneTag = 2;
+    static constexpr float kLoopSeconds = 0.05f;
+    static constexpr float kScoreTickSeconds = 0.01f;
+    static constexpr int kScoreSteps = 20;  // ticks a score change is spread over
+    static constexpr int kPulseFrom = 5;    // moves or seconds left from which the counter pulses
+    static constexpr int kPulseTag = 1;     // the pulsing copy of the counter
+    static constexpr int kTipTag = 67;      // prop tips
+    static constexpr int kMaxPropUses = 3;  // uses of one prop per level
+    static constexpr int kPropCount = 5;    // prop buttons
+    static constexpr int kTimeBonus = 15;   // seconds given when the countdown finds 0
+    static constexpr float kSingleTargetX = 159.f;
+
+    // --- Creation ---
+    static engine::Scene* scene(int levelId);  // a scene of tag 2 holding one BoardView
+    static BoardView* create(int levelId);
+    explicit BoardView(int levelId);
+    ~BoardView() override;
+    bool init() override;
+    void onEnter() override;
+    void onExit() override;
+    void onKeyReleased(int keyCode);  // 6, the back key, calls Global::onPressReturn
+
+    // --- Start sequence ---
+    void debut();          // the boards fill and bring in wave 1
+    void start();          // = beginGame
+    void beginGame();      // the puzzle board starts; the tutorial of a guided level without stars
+    void playCountdown();  // 3-2-1 on time-limited levels, then the board goes (or gets 15 s)
+    void onTargetWinClosed(MapLimit limit);  // start-pending ends; countdown or start
+    bool isStartPending() const { return _startPending; }
+
+    // --- Scene loop ---
+    void boardViewLoop(float dt);
+    void stopBattleLoop() override;  // also the failure window and the scene change
+    void startBattleLoop() override;
+    bool isLoopRunning() const;
+
+    // --- Score ---
+    void updateScore(engine::Point worldPos, int totalScore) override;
+    void playedUpdateScore(float dt);      // one tick of the count-up
+    int getStartByScore(int score) const;  // 0..3 stars for a score
+    int getShownScore() const { return _shownScore; }
+    engine::Point getScoreUIPos();
+    engine::Size getScoreUISize();
+
+    // --- Limit, targets, waves ---
+    void updateMapLimitValue();
+    void setTarget();
+    void checkTargetStatus();
+    void showTargetDone(int slot);
+    void initWavePoint(int waves);
+    void upDateWavePoint(int wave);  // 1-based wave now on the enemy board
+
+    // --- Banners and effects ---
+    void playComboAction(int combo) override;
+    void bonusAction(std::function<void()> arrived, engine::Point worldPos) override;
+    void playBonusTimeAction(std::function<void()> done) override;
+    void resetBoardAction(std::function<void()> done);  // the no-moves banner
+    bool isBonusTime() const { return _bonusTime; }
+
+    // --- Props ---
+    void showPropsUI();
+    void onPropButton(int prop);  // a prop button released
+    void setPropUsing(bool waiting, int prop);
+    void afterUseProps() override;
+    int getPropUses(int prop) const;  // uses of prop 1..5 in this level
+    bool isPropInUse() const { return _propInUse; }
+
+    // --- The two boards ---
+    MapBoard* getMapBoard() const { return _mapBoard; }
+    EnemyBoard* getEnemyBoard() const { return _enemyBoard; }
+    engine::Node* getEffectLayer() const { return _effectLayer; }
+    int getLevelId() const { return _levelId; }
+
+    // --- BoardHost: enemy side, projectiles, scene, windows ---
+    bool isEnemyBoardBusy() override;
+    void markEnemyBoardBusy() override;
+    void armEnemyTurn() override;
+    void releaseEnemyBoardLocks() override;
+    int enemiesLeftForTarget(int targetKind) override;
+    bool isCaptiveLost() override;
+    void updateEnemyBuffs() override;
+    void damageAllEnemies(int hitPoints) override;
+    void advanceEnemyWave() override;
+    std::vector<engine::Point> takeCaptivesOffEnemyBoard() override;
+    engine::Node* enemyEffectLayer() override;
+    void fire(const BoardShot& shot) override;
+    engine::Node* battleScene() override { return this; }
+    engine::Node* battleEffectLayer() override { return _effectLayer; }
+    void noteBoardChanged() override { _recheck = true; }
+    void updateLimitDisplay() override { updateMapLimitValue(); }
+    void showContinuePlayWin() override;
+    void showFailWin() override;
+    void showBoxWin() override;
+    void showFirstPassWin(int kind) override;
+
+private:
+    void initMapBoardView();
+    void loadRes();
+    void initBar();
+    void listenToBus();
+    void stopListening();
+    void wirePropButtons();
+    bool startPropOnBoard(int prop);
+    void showTip(const std::string& file, float seconds);
+    void removeTip();
+    void evaluateTargets();
+    void refreshTargetSlot(int slot);
+    void countdownStep(int number);
+    void finishCountdown();
+    void lightStarsUpTo(int stars);
+    void onBoughtProp(int idAndCount);
+
+    int _levelId = 0;
+    MapBoard* _mapBoard = nullptr;      // a child
+    EnemyBoard* _enemyBoard = nullptr;  // a child
+    engine::Node* _effectLayer = nullptr;
+    std::unique_ptr<BoardUnderAttack> _puzzleLink;  // the puzzle board as the enemies see it
+    std::unique_ptr<BattleStage> _stageLink;        // this scene as the enemies see it
+
+    bool _startPending = true;
+    bool _targetWinShown = false;
+    bool _bonusTime = false;
+    bool _recheck = false;
+    std::array<bool, 3> _targetDone{};
+    bool _propInUse = false;
+    int _propWaiting = 0;  // the prop button whose prop waits for a target cell
+    std::array<int, kPropCount> _propUses{};
+    int _waveCount = 0;
+
+    // Score count-up.
+    int _scoreStepsLeft = 0;
+    int _scorePerStep = 0;
+    int _scoreRemainder = 0;
+    int _shownScore = 0;
+    int _starsReached = 0;
+
+    engine::Sprite* _countdownSprite = nullptr;
+    bool _listening = false;  // the bus listeners are registered (removed by the destructor)
+    bool _entered = false;    // the first onEnter has started the level
+};

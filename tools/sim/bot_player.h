@@ -1,0 +1,30 @@
+#pragma once
+// Who touches the screen during a simulated game. The bot's player does what a player does,
+// and only with touches: it skips the in-level dialogue, closes the target window, plays the
+// board with its bot (one drag per move, whenever the board takes one), taps the win overlay
+// and the award windows, takes or turns down continues as its spec says, and from the result
+// window goes back to the world map. The replay player feeds the touches of a trace at their
+// frames.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "sim_types.h"
+
+class BoardView;
+class TouchPad;
+
+class Player {
+public:
+    virtual ~Player() = default;
+    // Runs before frame `frame` (frames run so far); may feed touches through pad.
+    virtual void beforeFrame(uint64_t frame, TouchPad& pad) = 0;
+};
+
+std::unique_ptr<Player> makeBotPlayer(const GameSpec& spec);
+std::unique_ptr<Player> makeReplayPlayer(std::vector<TouchEvent> touches);
+
+// The board takes a move now: the level has started, no window is open and neither board is
+// locked or busy.
+bool boardTakesAMove(const BoardView* view);

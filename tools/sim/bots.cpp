@@ -1,0 +1,340 @@
+#include "bots.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include "battle/enemy_board.h"
+#include "battle/enemy_grid.h"
+#include "battle/enemy_item.h"
+#include "board/map_board.h"
+#include "board/map_grid.h"
+#include "board/map_item.h"
+
+namespace {
+
+constexpr int kFrontRow = 2;  // the enemy row nearest the puzzle board
+
+bool isGuided(const MapBoard& board) {
+    return board.guideCells[0] != board::kNoCell || board.guideCells[1] != board::kNoCell;
+}
+
+// The tutorial lets only its own swaps through (MapBoard::swapItem).
+bool guideAllows(const MapBoard& board, const Swap& swap) {
+    const MoveDirection dir = MapBoard::getMoveDirection(swap.from, swap.to);
+    for (int slot = 0; slot < 2; ++slot) {
+        const auto i = static_cast<std::size_t>(slot);
+        if (board.guideCells[i] == swap.from && board.guideDirs[i] == dir) return true;
+    }
+    return false;
+}
+
+// Both cells take part in a swap as a finger makes one (MapBoard::onTouchBegan, onTouchMoved).
+bool swappable(const MapBoard& board, const Swap& swap) {
+    const MapGrid* a = board.getGridByPos(swap.from);
+    const MapGrid* b = board.getGridByPos(swap.to);
+    return a && b && a->enableMove() && b->enableMove() && board.isNearBy(swap.from, swap.to);
+}
+
+bool isObstacle(const MapItem* item) {
+    return item && item->getItemId() >= 6 && item->getItemId() <= 11;
+}
+
+// Cells a combination clears, roughly: what the greedy bot expects of it.
+int combinationCells(int kind) {
+    static const int kCells[10] = {0, 0, 10, 24, 24, 14, 25, 20, 20, 40};
+    return kind >= 0 && kind <= 9 ? kCells[kind] : 0;
+}
+
+// Powers that blow up cells around them when their piece is cleared.
+bool firesPower(MapItemBuff buff) {
+    switch (buff) {
+        case BUFF_ROW:
+        case BUFF_COLUMN:
+        case BUFF_CROSS:
+        case BUFF_RANGE:
+        case BUFF_BIG_RANGE:
+        case BUFF_TRIPLE_ROW:
+        case BUFF_TRIPLE_COLUMN:
+            return true;
+        default:
+            return false;
+    }
+}
+
+int specialWeight(MapItemBuff buff) {
+    switch (buff) {
+        case BUFF_NONE:
+            return 0;
+        case BUFF_COLOR:
+            return 6;
+        case BUFF_RANGE:
+            return 4;
+        default:
+            return 3;
+    }
+}
+
+// What the board's match scan keeps in its cells; a preview puts it back.
+class ScanState {
+public:
+    explicit ScanState(MapBoard& board) : _board(board) {
+        for (std::size_t i = 0; i < _cells.size(); ++i) {
+            const MapGrid* cell = board.grids[i];
+            _cells[i] = {cell->matchGroup, cell->matchKind, cell->createBuff, cell->createBuffItemId};
+        }
+        _groupCount = board.matchGroupCount;
+        _swappedA = board.swappedA;
+        _swappedB = board.swappedB;
+    }
+    ~ScanState() {
+        for (std::size_t i = 0; i < _cells.size(); ++i) {
+            MapGrid* cell = _board.grids[i];
+            cell->matchGroup = _cells[i].group;
+            cell->matchKind = _cells[i].kind;
+            cell->createBuff = _cells[i].createBuff;
+            cell->createBuffItemId = _cells[i].createBuffItemId;
+        }
+        _board.matchGroupCount = _groupCount;
+        _board.swappedA = _swappedA;
+        _board.swappedB = _swappedB;
+    }
+    ScanState(const ScanState&) = delete;
+    ScanState& operator=(const ScanState&) = delete;
+
+private:
+    struct Cell {
+        int group;
+        int kind;
+        MapItemBuff createBuff;
+        int createBuffItemId;
+    };
+    MapBoard& _board;
+    std::array<Cell, board::kCellCount> _cells{};
+    int _groupCount = 0;
+    int _swappedA = 0, _swappedB = 0;
+};
+
+// Plain shots fly up their column and stop at the first enemy they reach (ShotKind::Straight).
+class ShotTally {
+public:
+    void shoot(SwapOutcome& out, int column, int colour, int attack) {
+        EnemyBoard* enemies = EnemyBoard::getInstance();
+        EnemyGrid* front = enemies ? enemies->getGrid(kFrontRow * EnemyGrid::kColumns + column) : nullptr;
+        EnemyItem* enemy = front ? front->find(colour) : nullptr;
+        if (!enemy || !enemy->getAlive()) return;
+        const int damage = enemy->getRealAtk(attack, colour);
+        if (damage == EnemyItem::kImmune || damage <= 0) return;
+        if (enemy->isHostage) {
+            ++out.captiveHits;
+            return;
+        }
+        int& left = hitPointsLeft(enemy);
+        if (left <= 0) return;
+        const int taken = std::min(damage, left);
+        left -= taken;
+        out.damage += static_cast<double>(taken) / static_cast<double>(std::max(1, enemy->maxHp));
+        if (left == 0) ++out.kills;
+    }
+
+private:
+    int& hitPointsLeft(EnemyItem* enemy) {
+        for (auto& entry : _left)
+            if (entry.first == enemy) return entry.second;
+        _left.emplace_back(enemy, enemy->getHP());
+        return _left.back().second;
+    }
+    std::vector<std::pair<EnemyItem*, int>> _left;
+};
+
+bool countsForCollect(const MapBoard& board, int itemId) {
+    for (std::size_t slot = 0; slot < board.targetKinds.size(); ++slot)
+        if (board.targetKinds[slot] == 5 && board.targetItemIds[slot] == itemId && board.targetCounts[slot] > 0)
+            return true;
+    return false;
+}
+
+bool hasTarget(const MapBoard& board, int kind) {
+    return std::find(board.targetKinds.begin(), board.targetKinds.end(), kind) != board.targetKinds.end();
+}
+
+// Reads the scan of the swapped arrangement into out.
+void tallyLines(MapBoard& board, SwapOutcome& out) {
+    ShotTally shots;
+    std::array<bool, board::kCellCount> hit{};
+    for (MapGrid* cell : board.grids) {
+        if (cell->matchGroup == 0) continue;
+        MapItem* piece = cell->getItem();
+        if (!piece) continue;
+        ++out.cleared;
+        out.specialsMade += specialWeight(cell->createBuff);
+        if (firesPower(piece->getBuff())) ++out.specialsFired;
+        if (countsForCollect(board, piece->getItemId())) ++out.targetPieces;
+        shots.shoot(out, board::columnOf(cell->pos), piece->getItemId(), piece->getAtk());
+        for (int dir : {MOVE_UP, MOVE_RIGHT, MOVE_DOWN, MOVE_LEFT}) {
+            MapGrid* n = cell->getGridByDir(dir);
+            if (!n || cell->getFenceByDir(dir) || n->matchGroup != 0) continue;
+            hit[static_cast<std::size_t>(n->pos)] = n->ice > 0 || n->fog > 0 || isObstacle(n->getItem());
+        }
+    }
+    const bool fogTarget = hasTarget(board, 8), granaryTarget = hasTarget(board, 6);
+    for (std::size_t pos = 0; pos < hit.size(); ++pos) {
+        if (!hit[pos]) continue;
+        ++out.coverHits;
+        const MapGrid* n = board.grids[pos];
+        const bool granary = n->getItem() && n->getItem()->getItemId() == 9;
+        if ((fogTarget && n->fog > 0) || (granaryTarget && granary)) ++out.targetCoverHits;
+    }
+}
+
+// What a bot may play: the legal swaps; on a guided board with none, the swaps the guide teaches
+// (a player does what the finger shows).
+std::vector<Swap> candidateSwaps(MapBoard& board) {
+    std::vector<Swap> swaps = legalSwaps(board);
+    if (!swaps.empty() || !isGuided(board)) return swaps;
+    for (int slot = 0; slot < 2; ++slot) {
+        const int cell = board.guideCells[static_cast<std::size_t>(slot)];
+        const MapGrid* from = board.getGridByPos(cell);
+        const MapGrid* to = from ? from->getGridByDir(board.guideDirs[static_cast<std::size_t>(slot)]) : nullptr;
+        if (to && swappable(board, Swap{cell, to->pos})) swaps.push_back(Swap{cell, to->pos});
+    }
+    return swaps;
+}
+
+class RandomBot : public Bot {
+public:
+    explicit RandomBot(uint64_t seed) : _random(seed) {}
+    bool chooseSwap(MapBoard& board, Swap& swap) override {
+        const std::vector<Swap> swaps = candidateSwaps(board);
+        if (swaps.empty()) return hintedSwap(board, swap);
+        swap = swaps[static_cast<std::size_t>(_random.below(static_cast<int>(swaps.size())))];
+        return true;
+    }
+
+private:
+    BotRandom _random;
+};
+
+class GreedyBot : public Bot {
+public:
+    explicit GreedyBot(uint64_t seed) : _random(seed) {}
+    bool chooseSwap(MapBoard& board, Swap& swap) override {
+        const std::vector<Swap> swaps = candidateSwaps(board);
+        if (swaps.empty()) return hintedSwap(board, swap);
+        std::vector<Swap> best;
+        double bestValue = 0.0;
+        for (const Swap& s : swaps) {
+            const double value = previewSwap(board, s).value();
+            if (best.empty() || value > bestValue + 1e-9) {
+                best.assign(1, s);
+                bestValue = value;
+            } else if (value > bestValue - 1e-9) {
+                best.push_back(s);
+            }
+        }
+        swap = best[static_cast<std::size_t>(_random.below(static_cast<int>(best.size())))];
+        return true;
+    }
+
+private:
+    BotRandom _random;
+};
+
+}  // namespace
+
+double SwapOutcome::value() const {
+    if (!kept) return 0.0;
+    return combinationCells(combination) + 1.0 * cleared + 3.0 * specialsMade + 4.0 * specialsFired +
+           2.0 * targetPieces + 1.5 * coverHits + 4.0 * targetCoverHits + 10.0 * damage + 5.0 * kills -
+           8.0 * captiveHits;
+}
+
+std::vector<Swap> legalSwaps(MapBoard& board) {
+    std::vector<Swap> swaps;
+    const bool guided = isGuided(board);
+    for (MapGrid* cell : board.grids) {
+        if (!cell->enableMove()) continue;
+        for (int dir : {MOVE_UP, MOVE_RIGHT, MOVE_DOWN, MOVE_LEFT}) {
+            // Unguided, each pair is tried once, from its upper or left cell.
+            if (!guided && (dir == MOVE_UP || dir == MOVE_LEFT)) continue;
+            const MapGrid* n = cell->getGridByDir(dir);
+            if (!n) continue;
+            const Swap swap{cell->pos, n->pos};
+            if (guided && !guideAllows(board, swap)) continue;
+            if (previewSwap(board, swap).kept) swaps.push_back(swap);
+        }
+    }
+    return swaps;
+}
+
+SwapOutcome previewSwap(MapBoard& board, const Swap& swap) {
+    SwapOutcome out;
+    if (!swappable(board, swap)) return out;
+    MapGrid* a = board.grids[static_cast<std::size_t>(swap.from)];
+    MapGrid* b = board.grids[static_cast<std::size_t>(swap.to)];
+    MapItem* pieceA = a->getItem();
+    MapItem* pieceB = b->getItem();
+    if (pieceA->getAlive() && pieceB->getAlive()) {
+        out.combination = MapBoard::getBuffPair(pieceA->getBuff(), pieceB->getBuff());
+        if (out.combination != 0) {
+            out.kept = true;
+            return out;
+        }
+    }
+    const ScanState saved(board);
+    a->setItem(pieceB);
+    b->setItem(pieceA);
+    board.swappedA = swap.from;
+    board.swappedB = swap.to;
+    board.createClearData();
+    out.kept = a->matchGroup != 0 || b->matchGroup != 0;
+    if (out.kept) tallyLines(board, out);
+    a->setItem(pieceA);
+    b->setItem(pieceB);
+    return out;
+}
+
+bool hintedSwap(MapBoard& board, Swap& swap) {
+    const std::array<int, 3> saved = board.hintMove;
+    bool found = board.findNextMove();
+    int from = board.hintMove[0], to = board.hintMove[1];
+    if (found && board.hintMove[2] >= 0) {
+        // A line move: the third cell steps into the gap next to the pair.
+        from = board.hintMove[2];
+        to = -1;
+        for (int dir : {MOVE_UP, MOVE_RIGHT, MOVE_DOWN, MOVE_LEFT}) {
+            const MapGrid* n = board.grids[static_cast<std::size_t>(from)]->getGridByDir(dir);
+            if (n && n->pos != board.hintMove[0] && n->pos != board.hintMove[1] &&
+                previewSwap(board, Swap{from, n->pos}).kept) {
+                to = n->pos;
+                break;
+            }
+        }
+    }
+    board.hintMove = saved;
+    found = found && from >= 0 && to >= 0;
+    if (found) swap = Swap{from, to};
+    return found;
+}
+
+uint64_t BotRandom::next() {
+    _state += 0x9E3779B97F4A7C15ULL;
+    uint64_t z = _state;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    return z ^ (z >> 31);
+}
+
+int BotRandom::below(int n) {
+    if (n < 1) return 0;
+    const uint64_t range = static_cast<uint64_t>(n);
+    const uint64_t limit = UINT64_MAX - UINT64_MAX % range;  // rejection keeps the draw uniform
+    uint64_t draw = next();
+    while (draw >= limit) draw = next();
+    return static_cast<int>(draw % range);
+}
+
+std::unique_ptr<Bot> makeBot(BotKind kind, uint64_t seed) {
+    if (kind == BotKind::Random) return std::make_unique<RandomBot>(seed);
+    return std::make_unique<GreedyBot>(seed);
+}

@@ -1,0 +1,63 @@
+#pragma once
+// The simulator's players of the puzzle board. A bot only chooses; the game runner makes the
+// choice with a real drag. Legal swaps and their immediate outcome come from the board's own
+// rules: a swap is previewed by exchanging the two pieces in their cells, running the board's
+// match scan (MapBoard::createClearData) and putting everything back exactly as it was.
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "sim_types.h"
+
+class MapBoard;
+
+// A swap as a finger makes it: press on cell `from`, drag toward its neighbour `to`.
+struct Swap {
+    int from = -1;
+    int to = -1;
+};
+
+// What a swap would do at once.
+struct SwapOutcome {
+    bool kept = false;        // the board keeps it (a line or a combination), else it swings back
+    int combination = 0;      // combination kind (MapBoard::getBuffPair) it sets off, 0 none
+    int cleared = 0;          // pieces in the lines it makes
+    int specialsMade = 0;     // special pieces those lines create
+    int specialsFired = 0;    // special pieces caught in those lines
+    int targetPieces = 0;     // cleared pieces a collect target counts
+    int coverHits = 0;        // ice, fog and obstacles next to the lines (they take a hit)
+    int targetCoverHits = 0;  // of those, the ones a fog or granary target counts
+    double damage = 0.0;      // enemy hit points the lines' shots take, in whole enemies
+    int kills = 0;            // enemies those shots beat
+    int captiveHits = 0;      // shots that land on captives (they must survive)
+    double value() const;     // the greedy bot's ranking: higher is better
+};
+
+// --- Looking at the board (the board is left exactly as it was) ---
+std::vector<Swap> legalSwaps(MapBoard& board);               // every swap the board keeps, by cell
+SwapOutcome previewSwap(MapBoard& board, const Swap& swap);  // kept == false for a refused swap
+// The board's own hint as a swap (findNextMove; its hint cells are restored); false when none.
+bool hintedSwap(MapBoard& board, Swap& swap);
+
+// --- The bots' own generator (never the game's: a bot must not change the game's draws) ---
+class BotRandom {
+public:
+    explicit BotRandom(uint64_t seed) : _state(seed) {}
+    uint64_t next();   // 64 random bits
+    int below(int n);  // uniform in [0, n); 0 when n < 1
+
+private:
+    uint64_t _state;
+};
+
+// --- Bots ---
+class Bot {
+public:
+    virtual ~Bot() = default;
+    virtual bool chooseSwap(MapBoard& board, Swap& swap) = 0;  // false: nothing to play now
+};
+
+// random: a uniformly chosen legal swap. greedy: the legal swap of highest SwapOutcome::value,
+// ties broken uniformly. Both fall back on the board's hint when they find no legal swap.
+std::unique_ptr<Bot> makeBot(BotKind kind, uint64_t seed);

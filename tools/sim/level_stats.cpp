@@ -1,0 +1,148 @@
+#include "level_stats.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+#include <map>
+
+#include "app/global.h"
+
+namespace {
+
+constexpr double kZ95 = 1.959963984540054;  // two-sided 95 % normal quantile
+
+void add(LevelSummary& s, const GameRecord& r) {
+    ++s.games;
+    s.simulatedSeconds += static_cast<double>(r.framesRun) / 60.0;
+    s.realSeconds += r.realSeconds;
+    s.waveCount = std::max(s.waveCount, r.waveCount);
+    if (r.outcome == Outcome::Stuck) {
+        ++s.stuck;
+        ++s.stars[0];
+        return;
+    }
+    r.outcome == Outcome::Victory ? ++s.wins : ++s.failures;
+    ++s.stars[static_cast<std::size_t>(std::clamp(r.stars, 0, 3))];
+    s.movesUsed += r.movesUsed;
+    s.score += r.score;
+    s.turns += r.turns;
+    s.wavesReached += r.wavesReached;
+    if (r.outcome == Outcome::Victory) s.movesLeft += r.limitLeft;
+}
+
+void finish(LevelSummary& s) {
+    const int finished = s.wins + s.failures;
+    if (finished > 0) {
+        s.movesUsed /= finished;
+        s.score /= finished;
+        s.turns /= finished;
+        s.wavesReached /= finished;
+    }
+    if (s.wins > 0) s.movesLeft /= s.wins;
+    s.winInterval = wilsonInterval(s.wins, s.games);
+}
+
+std::string format(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+std::string format(const char* fmt, ...) {
+    char text[512];
+    va_list args;
+    va_start(args, fmt);
+    std::vsnprintf(text, sizeof text, fmt, args);
+    va_end(args);
+    return text;
+}
+
+std::string jsonLevel(int level) {
+    return level == 0 ? "\"all\"" : std::to_string(level);
+}
+
+}  // namespace
+
+Interval wilsonInterval(int wins, int games) {
+    if (games < 1) return {};
+    const double n = games, p = static_cast<double>(wins) / n, z2 = kZ95 * kZ95;
+    const double centre = (p + z2 / (2.0 * n)) / (1.0 + z2 / n);
+    const double half = kZ95 * std::sqrt(p * (1.0 - p) / n + z2 / (4.0 * n * n)) / (1.0 + z2 / n);
+    return {std::max(0.0, centre - half), std::min(1.0, centre + half)};
+}
+
+std::vector<LevelSummary> summarise(const std::vector<GameRecord>& records) {
+    std::map<int, LevelSummary> byLevel;
+    LevelSummary all;
+    for (const GameRecord& r : records) {
+        LevelSummary& s = byLevel[r.spec.level];
+        s.level = r.spec.level;
+        add(s, r);
+        add(all, r);
+    }
+    std::vector<LevelSummary> out;
+    for (auto& entry : byLevel) {
+        finish(entry.second);
+        out.push_back(entry.second);
+    }
+    if (out.size() > 1) {
+        finish(all);
+        all.waveCount = 0;  // levels differ
+        out.push_back(all);
+    }
+    return out;
+}
+
+std::string levelLabel(int level) {
+    if (level == 0) return "all";
+    return Global::getSpecificChapterAndCheckStr(level) + " (" + std::to_string(level) + ")";
+}
+
+std::string tableText(const std::vector<LevelSummary>& summaries) {
+    std::string text = format("%-10s %6s %5s %8s %13s  %-15s %6s %6s %8s %6s %7s %5s\n", "level", "games", "wins",
+                              "win rate", "95% interval", "stars 0/1/2/3", "moves", "left", "score", "turns",
+                              "waves", "stuck");
+    for (const LevelSummary& s : summaries) {
+        const std::string stars = format("%d/%d/%d/%d", s.stars[0], s.stars[1], s.stars[2], s.stars[3]);
+        const std::string interval = format("%.1f-%.1f%%", 100.0 * s.winInterval.low, 100.0 * s.winInterval.high);
+        const std::string left = s.wins > 0 ? format("%.1f", s.movesLeft) : "-";
+        const std::string waves = s.level == 0 ? format("%.2f", s.wavesReached)
+                                               : format("%.2f/%d", s.wavesReached, s.waveCount);
+        text += format("%-10s %6d %5d %7.1f%% %13s  %-15s %6.1f %6s %8.0f %6.1f %7s %5d\n",
+                       levelLabel(s.level).c_str(), s.games, s.wins, 100.0 * s.winRate(), interval.c_str(),
+                       stars.c_str(), s.movesUsed, left.c_str(), s.score, s.turns, waves.c_str(), s.stuck);
+    }
+    return text;
+}
+
+std::string jsonLines(const std::vector<LevelSummary>& summaries) {
+    std::string text;
+    for (const LevelSummary& s : summaries) {
+        text += format(
+            "{\"level\":%s,\"name\":\"%s\",\"games\":%d,\"wins\":%d,\"failures\":%d,\"stuck\":%d,"
+            "\"winRate\":%.4f,\"winRateLow\":%.4f,\"winRateHigh\":%.4f,\"stars\":[%d,%d,%d,%d],"
+            "\"movesUsed\":%.2f,\"movesLeft\":%.2f,\"score\":%.1f,\"turns\":%.2f,\"wavesReached\":%.2f,"
+            "\"waves\":%d}\n",
+            jsonLevel(s.level).c_str(), s.level == 0 ? "all" : Global::getSpecificChapterAndCheckStr(s.level).c_str(),
+            s.games, s.wins, s.failures, s.stuck, s.winRate(), s.winInterval.low, s.winInterval.high, s.stars[0],
+            s.stars[1], s.stars[2], s.stars[3], s.movesUsed, s.movesLeft, s.score, s.turns, s.wavesReached,
+            s.waveCount);
+    }
+    return text;
+}
+
+std::string timingText(const std::vector<LevelSummary>& summaries) {
+    std::string text = format("%-10s %12s %9s %9s\n", "timing", "simulated s", "real s", "ratio");
+    for (const LevelSummary& s : summaries) {
+        const double ratio = s.realSeconds > 0.0 ? s.simulatedSeconds / s.realSeconds : 0.0;
+        text += format("%-10s %12.1f %9.3f %8.0fx\n", levelLabel(s.level).c_str(), s.simulatedSeconds,
+                       s.realSeconds, ratio);
+    }
+    return text;
+}
+
+std::string timingJsonLines(const std::vector<LevelSummary>& summaries) {
+    std::string text;
+    for (const LevelSummary& s : summaries) {
+        const double ratio = s.realSeconds > 0.0 ? s.simulatedSeconds / s.realSeconds : 0.0;
+        text += format("{\"timing\":%s,\"simulatedSeconds\":%.1f,\"realSeconds\":%.3f,\"ratio\":%.0f}\n",
+                       jsonLevel(s.level).c_str(), s.simulatedSeconds, s.realSeconds, ratio);
+    }
+    return text;
+}

@@ -1,0 +1,129 @@
+#include "sim_stage.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+#include <utility>
+
+#include "app/channel.h"
+#include "app/game_custom_event.h"
+#include "app/global.h"
+#include "app/sound_mgr.h"
+#include "board/random.h"
+#include "data/sys.h"
+#include "engine/audio.h"
+#include "engine/clock.h"
+#include "engine/director.h"
+#include "engine/file_utils.h"
+#include "engine/log.h"
+#include "engine/ref.h"
+#include "engine/scene.h"
+#include "player/user_data.h"
+#include "ui/public_pop_win.h"
+
+namespace {
+
+const std::vector<std::string> kSearchPaths = {
+    "pellmoorUI",   "export",       "export/item",      "export/prop",       "export/hp",         "export/dialog",
+    "export/walkon", "export/enemy", "export/enemyitem", "export/checkpoint", "popWin/strengthen"};
+
+std::string makePrivateFolder() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "pellmoor-sim-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) return "";
+    return pattern + "/";
+}
+
+// The world map stands in as an empty scene of tag 1: a game ends when it goes back there.
+engine::Scene* quietWorldMap(int) {
+    engine::Scene* map = engine::Scene::create();
+    map->setTag(1);
+    return map;
+}
+
+}  // namespace
+
+SimStage::SimStage(std::string resources, std::string levelDir)
+    : _resources(std::move(resources)), _levelDir(std::move(levelDir)), _writable(makePrivateFolder()) {
+    if (_writable.empty()) engine::log("SimStage: cannot create a private folder under %s",
+                                       std::filesystem::temp_directory_path().c_str());
+}
+
+SimStage::~SimStage() {
+    endGame();
+    engine::setLogSink({});
+    engine::setWallClock({});
+    engine::FileUtils::getInstance().resetForTests();
+    std::error_code ec;
+    if (!_writable.empty()) std::filesystem::remove_all(_writable, ec);
+}
+
+void SimStage::configureFiles() const {
+    engine::FileUtils& files = engine::FileUtils::getInstance();
+    files.setDefaultResourceRootPath(_resources);
+    std::vector<std::string> paths;
+    if (!_levelDir.empty()) paths.push_back(_levelDir);  // absolute: its levels win
+    paths.insert(paths.end(), kSearchPaths.begin(), kSearchPaths.end());
+    files.setSearchPaths(paths);
+    files.setWritablePath(_writable);
+}
+
+void SimStage::resetGameState() {
+    PublicPopWin::destroyopenWins();
+    engine::Director::getInstance()->reset();
+    engine::AutoreleasePool::getInstance().clear();
+    Channel::clearForTests();
+    ChannelMsgDispatcher::destroyInstance();
+    SoundMgr::destroyInstance();
+    UserData::destroyInstance();
+    Sys::destroyInstance();
+    GameCustomEvent::destroyInstance();
+    engine::AutoreleasePool::getInstance().clear();
+    Global::boardView = nullptr;
+    Global::mainView = nullptr;
+    Global::currMapId = 1;
+    Global::currWot = 0;
+    Global::lastPressReturnTime = 0;
+    Global::is_EnterNextPoint = false;
+    Global::quitPackageId = 0;
+    Global::setAuditVer = 1;
+    Global::clearPointPackageParams();
+    Global::purge();
+    engine::AudioEngine::setBackend(nullptr);  // a fresh, empty headless record
+    // A new player: the profile and its backup go, with anything else the last game wrote.
+    std::error_code ec;
+    if (!_writable.empty()) {
+        std::filesystem::remove_all(_writable, ec);
+        std::filesystem::create_directories(_writable, ec);
+    }
+}
+
+void SimStage::beginGame(uint64_t seed) {
+    engine::setLogSink([this](const std::string& line) {
+        ++_logLines;
+        _lastLog = line;
+    });
+    _logLines = 0;
+    _lastLog.clear();
+    resetGameState();
+    configureFiles();
+    engine::setWallClock([] {
+        const auto frames = engine::Director::getInstance()->getTotalFrames();
+        return kClockStart + static_cast<double>(frames) * kFrameSeconds;
+    });
+    Global::setWorldMapBuilder(quietWorldMap);
+    seedRandom(seed);
+    engine::Director::getInstance()->runWithScene(engine::Scene::create());
+}
+
+void SimStage::endGame() {
+    resetGameState();
+    Global::setWorldMapBuilder({});
+}
+
+void SimStage::frame() {
+    engine::Director::getInstance()->mainLoop(static_cast<float>(kFrameSeconds));
+}
+
+uint64_t SimStage::frameCount() const {
+    return engine::Director::getInstance()->getTotalFrames();
+}

@@ -1,0 +1,41 @@
+#pragma once
+// Touches and traces. TouchPad feeds a finger to the engine's view exactly as a front end does
+// (design points converted to screen pixels, handed to GLView, dispatched by the
+// EventDispatcher) and keeps every touch with its frame. A trace is the text of one or more
+// games: each game's spec, its touches and the end state it reached, so that a game can be
+// played again touch for touch (--replay) and compared.
+//
+//   pellmoor-sim trace 1
+//   game level 3 index 17 run-seed 7 seed 1234567 bot greedy continues 0 max-seconds 900
+//   level-file content/levels/1-3.txt          (only when the level came from a text)
+//   touch 212 began 0 212 451
+//   ...
+//   end victory frames 5400 stars 2 score 12345 moves 20 left 8 ...
+
+#include <string>
+#include <vector>
+
+#include "sim_types.h"
+
+class TouchPad {
+public:
+    void feed(const TouchEvent& touch);  // through the view now; remembered
+    const std::vector<TouchEvent>& touches() const { return _touches; }
+    void clear() { _touches.clear(); }
+
+private:
+    std::vector<TouchEvent> _touches;
+};
+
+// One game of a trace.
+struct GameTrace {
+    GameSpec spec;
+    std::string levelFile;  // "" for the shipped level
+    std::vector<TouchEvent> touches;
+    std::string endState;  // endStateLine of the game when it was recorded
+};
+
+std::string traceFileHeader();                // the first line of every trace file
+std::string traceBlock(const GameTrace& game);  // a game's lines, each ending in '\n'
+// The games of a trace file's text in order; false with a message naming the line otherwise.
+bool parseTrace(const std::string& text, std::vector<GameTrace>& games, std::string& error);
