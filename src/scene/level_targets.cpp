@@ -149,14 +149,6 @@ std::string targetPicture(const SysMap& map, int slot) {
     }
 }
 
-std::string cutBytes(const std::string& text, std::size_t limit) {
-    if (text.size() <= limit) return text;
-    std::size_t end = limit;
-    // Never split a multi-byte character: back up to the start of the one that is cut.
-    while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-    return text.substr(0, end);
-}
-
 std::string startWindowText(const SysMap& map, int slot) {
     const int kind = targetKind(map, slot);
     if (kind == 5) return targetText(kind) + pieceName(targetItemId(map, slot));
@@ -164,11 +156,9 @@ std::string startWindowText(const SysMap& map, int slot) {
 }
 
 std::string targetWindowText(const SysMap& map, int slot) {
-    const int kind = targetKind(map, slot);
-    const std::string text = targetText(kind);
-    const std::string rest = text.size() > 2 ? text.substr(2) : "";
-    if (kind == 5) return cutBytes(rest, 8) + pieceName(targetItemId(map, slot));
-    return cutBytes(rest, 13);
+    // The target texts are written whole for this panel; cutting them to a byte count (as the
+    // texts of a two-byte-per-letter script once were) would leave half words like "feat the en".
+    return startWindowText(map, slot);
 }
 
 float starShare(int stars) {

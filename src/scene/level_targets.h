@@ -30,8 +30,6 @@ int countEnemies(const SysMap& map, bool (*kindMatches)(unsigned kind));
 // Texts the start window and the target window print for a slot.
 std::string startWindowText(const SysMap& map, int slot);
 std::string targetWindowText(const SysMap& map, int slot);
-// The first `limit` bytes of text (bytes, as the level texts are counted).
-std::string cutBytes(const std::string& text, std::size_t limit);
 
 // --- Awards of a won level ---
 // The share of the full award for a star count: 1.0, 0.8, 0.6 for 3, 2, 1 stars, else 0.

@@ -9,6 +9,7 @@
 #include "engine/layer.h"
 #include "engine/loading_bar.h"
 #include "engine/sprite.h"
+#include "engine/text.h"
 #include "engine/widget.h"
 #include "player/user_data.h"
 #include "scene/battle_fixture.h"
@@ -303,6 +304,8 @@ TEST_F(BoardViewTest, TargetWindowOfAOneTargetLevelCentresItsTarget) {
     EXPECT_FALSE(win->getWidgetByName("PT_targetNode_2")->isVisible());
     EXPECT_FLOAT_EQ(win->getWidgetByName("PT_targetNode_1")->getPositionX(), TargetPopWin::kSingleTargetX);
     EXPECT_EQ(win->getValue("PT_targetValue_1"), "3");
+    EXPECT_EQ(win->getWidget<Text>("PopTarget_desc_1")->getString(), "Defeat the enemies")
+        << "the description is shown whole, never cut inside a word";
 }
 
 }  // namespace
