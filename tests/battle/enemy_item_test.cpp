@@ -68,9 +68,12 @@ TEST(EnemyClasses, FactoryGivesEachIdItsClassAndArmour) {
         EXPECT_EQ(item->isBoss, e.boss) << e.id;
         EXPECT_TRUE(item->getAlive());
     }
-    engine::RefPtr<EnemyItem> unknown = createEnemyItem(13, 0);
-    EXPECT_EQ(unknown->getEnemyId(), 0);
-    EXPECT_FALSE(unknown->getAlive());
+    {
+        engine::RefPtr<EnemyItem> unknown = createEnemyItem(13, 0);
+        EXPECT_EQ(unknown->getEnemyId(), 0);
+        EXPECT_FALSE(unknown->getAlive());
+    }
+    engine::AutoreleasePool::getInstance().clear();  // no Director runs here to drain it
 }
 
 TEST(EnemyClasses, BannerKindOfEverySkillId) {
