@@ -1,15 +1,18 @@
-// The pellmoor executable. By default it plays the game headless from launch through the
-// world map into level 1 and back ("--seed N"); "--level N" plays one chapter-1 level from its
-// start window to its result, printing what happened; "--engine-demo"
-// runs the engine's own demonstration: nodes running actions for three simulated seconds.
+// The pellmoor executable. Where a display is present it opens the game's window; without one
+// (or with "--headless") it plays the game headless from launch through the world map into
+// level 1 and back; "--level N" plays one chapter-1 level headless from its start window to its
+// result, printing what happened; "--engine-demo" runs the engine's own demonstration: nodes
+// running actions for three simulated seconds. "--help" lists the options.
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
+#include "desktop_game.h"
 #include "headless_journey.h"
 #include "headless_level.h"
 
@@ -17,6 +20,9 @@
 #include "engine/director.h"
 #include "engine/layer.h"
 #include "engine/scene.h"
+#ifdef PELLMOOR_HAVE_SDL
+#include "engine/sdl_platform.h"
+#endif
 
 using namespace engine;
 
@@ -109,7 +115,33 @@ int runEngineDemo() {
 
 namespace {
 
-// A fresh folder for the profile of one headless run.
+constexpr const char* kUsage =
+    "usage: pellmoor [options]\n"
+    "  --data DIR              the Resources folder (default: the source tree's)\n"
+    "  --profile DIR           the writable folder of the profile (default: a fresh one under /tmp)\n"
+    "  --seed N                the board's random seed (default 1)\n"
+    "  --headless              play the headless journey even where a window could open\n"
+    "  --level N               play chapter-1 level N (1..10) headless\n"
+    "  --screenshot-at F:FILE  write frame F of the window as a PNG (repeatable)\n"
+    "  --quit-at F             close the window after frame F (the profile is saved)\n"
+    "  --replay TRACE          feed the touches of a pellmoor-sim trace, frames counted from launch\n"
+    "  --unpaced               run the window's frames back to back instead of 60 per second\n"
+    "  --hidden                draw without showing the window (screenshots still work)\n"
+    "  --render-driver NAME    SDL's renderer: software, opengl, opengles2 (default: SDL's choice)\n"
+    "  --dialog-answer WORD    yes, no or ask (default ask, or PELLMOOR_DIALOG_ANSWER): how the\n"
+    "                          purchase and exit dialogs are answered\n"
+    "  --engine-demo           the engine's own demonstration\n";
+
+struct CommandLine {
+    HeadlessLevelOptions level;
+    DesktopGameOptions desktop;
+    bool levelAsked = false;
+    bool headless = false;
+    bool engineDemo = false;
+    bool help = false;
+};
+
+// A fresh folder for the profile of one run.
 std::string freshWritableFolder() {
     const char* tmp = std::getenv("TMPDIR");
     std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/pellmoor-play-XXXXXX";
@@ -117,28 +149,102 @@ std::string freshWritableFolder() {
     return pattern + "/";
 }
 
-}  // namespace
+// A folder as the engine wants it: absolute, ending in '/'.
+std::string asFolder(std::string path) {
+    if (!path.empty() && path[0] != '/') {
+        char cwd[4096];
+        if (getcwd(cwd, sizeof cwd)) path = std::string(cwd) + "/" + path;
+    }
+    if (!path.empty() && path.back() != '/') path += '/';
+    return path;
+}
 
-int main(int argc, char** argv) {
-    HeadlessLevelOptions options;
-    options.resources = PELLMOOR_RESOURCES_DIR;
-    bool levelAsked = false;
+std::string asFile(const std::string& path) {
+    const std::string folder = asFolder(path);
+    return folder.empty() ? folder : folder.substr(0, folder.size() - 1);
+}
+
+bool parseNumber(const char* text, uint64_t& value) {
+    char* end = nullptr;
+    value = std::strtoull(text, &end, 10);
+    return *text && *end == '\0';
+}
+
+// False (with a message) on an unknown option or a bad value.
+bool parseCommandLine(int argc, char** argv, CommandLine& line) {
+    line.level.resources = PELLMOOR_RESOURCES_DIR;
+    line.desktop.dialogAnswer = DesktopDialogs::answerFromEnvironment(DesktopDialogs::Answer::Ask);
+    std::string profile;
     for (int i = 1; i < argc; ++i) {
-        const bool hasValue = i + 1 < argc;
-        if (std::strcmp(argv[i], "--engine-demo") == 0) return runEngineDemo();
-        if (std::strcmp(argv[i], "--level") == 0 && hasValue) {
-            options.level = std::atoi(argv[++i]);
-            levelAsked = true;
+        const std::string option = argv[i];
+        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+        uint64_t number = 0;
+        bool ok = true;
+        bool takesValue = true;
+        if (option == "--engine-demo") {
+            line.engineDemo = true;
+            takesValue = false;
+        } else if (option == "--help" || option == "-h") {
+            line.help = true;
+            takesValue = false;
+        } else if (option == "--headless") {
+            line.headless = true;
+            takesValue = false;
+        } else if (option == "--unpaced") {
+            line.desktop.paced = false;
+            takesValue = false;
+        } else if (option == "--hidden") {
+            line.desktop.hidden = true;
+            takesValue = false;
+        } else if (!value) {
+            std::printf("pellmoor: %s needs a value (or is unknown)\n%s", option.c_str(), kUsage);
+            return false;
+        } else if (option == "--level") {
+            ok = parseNumber(value, number) && number >= 1 && number <= 10;
+            line.level.level = static_cast<int>(number);
+            line.levelAsked = true;
+        } else if (option == "--seed") {
+            ok = parseNumber(value, number);
+            line.level.seed = number;
+        } else if (option == "--data") {
+            line.level.resources = asFolder(value);
+        } else if (option == "--profile") {
+            profile = asFolder(value);
+        } else if (option == "--screenshot-at") {
+            Screenshot shot;
+            ok = parseScreenshot(value, shot);
+            shot.file = asFile(shot.file);
+            line.desktop.screenshots.push_back(shot);
+        } else if (option == "--quit-at") {
+            ok = parseNumber(value, number) && number > 0;
+            line.desktop.quitAt = number;
+        } else if (option == "--replay") {
+            line.desktop.replayFile = asFile(value);
+        } else if (option == "--render-driver") {
+            line.desktop.renderDriver = value;
+        } else if (option == "--dialog-answer") {
+            ok = DesktopDialogs::parseAnswer(value, line.desktop.dialogAnswer);
+        } else {
+            std::printf("pellmoor: unknown option %s\n%s", option.c_str(), kUsage);
+            return false;
         }
-        if (std::strcmp(argv[i], "--seed") == 0 && hasValue)
-            options.seed = std::strtoull(argv[++i], nullptr, 10);
+        if (!ok) {
+            std::printf("pellmoor: bad value \"%s\" for %s\n%s", value, option.c_str(), kUsage);
+            return false;
+        }
+        if (takesValue) ++i;
     }
-    if (options.level < 1 || options.level > 10) {
-        std::printf("--level takes a chapter-1 level, 1..10\n");
-        return 2;
-    }
-    options.writable = freshWritableFolder();
-    if (!levelAsked) {
+    if (profile.empty()) profile = freshWritableFolder();
+    line.level.writable = profile;
+    line.desktop.resources = line.level.resources;
+    line.desktop.writable = profile;
+    line.desktop.seed = line.level.seed;
+    return true;
+}
+
+int playHeadless(const CommandLine& line) {
+    const HeadlessLevelOptions& options = line.level;
+    if (!line.levelAsked) {
         // The whole loop: launch, the loading screen, the map, level 1 and back to the map.
         HeadlessJourneyOptions journey;
         journey.seed = options.seed;
@@ -151,4 +257,47 @@ int main(int argc, char** argv) {
     std::printf("Pellmoor: level %d played headless (seed %llu), profile in %s\n", options.level,
                 static_cast<unsigned long long>(options.seed), options.writable.c_str());
     return playHeadlessLevel(options);
+}
+
+// Why there is no window this time, or "" when one can open.
+std::string reasonForHeadless(const CommandLine& line) {
+    if (line.headless) return "--headless was given";
+    if (line.levelAsked) return "--level plays headless";
+#ifdef PELLMOOR_HAVE_SDL
+    // Without an X or Wayland display SDL may still find a driver that draws nowhere; a
+    // driver named in SDL_VIDEODRIVER is taken as asked for.
+    const bool displayNamed =
+        std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY") || std::getenv("SDL_VIDEODRIVER");
+    if (!displayNamed || !engine::sdl::SdlPlatform::displayAvailable()) return "no display is reachable";
+    return "";
+#else
+    return "this build has no SDL front end";
+#endif
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CommandLine line;
+    if (!parseCommandLine(argc, argv, line)) return 2;
+    if (line.help) {
+        std::printf("%s", kUsage);
+        return 0;
+    }
+    if (line.engineDemo) return runEngineDemo();
+    if (line.level.writable.empty()) {
+        std::printf("pellmoor: no writable folder for the profile\n");
+        return 2;
+    }
+    const std::string reason = reasonForHeadless(line);
+    if (!reason.empty()) {
+        if (!line.levelAsked)
+            std::printf("Pellmoor: no window (%s); playing the headless journey\n", reason.c_str());
+        return playHeadless(line);
+    }
+#ifdef PELLMOOR_HAVE_SDL
+    return playDesktopGame(line.desktop);
+#else
+    return playHeadless(line);
+#endif
 }

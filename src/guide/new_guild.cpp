@@ -28,7 +28,8 @@ constexpr int kFrameZ = 2;
 constexpr int kFingerZ = 3;
 constexpr int kGuideNodeZ = 5;
 constexpr const char* kShowKey = "guideShowStep";
-constexpr const char* kEvents[] = {"MapBoardAllActionFinished", "MapBoardItemMoved", "EnemyItemAttack"};
+constexpr const char* kEvents[] = {"MapBoardAllActionFinished", "MapBoardItemMoved", "EnemyItemAttack",
+                                   "OpenWinEvent"};
 
 // Level 4's first step frames the captives at the two back corners of the enemy board.
 const Rect kCaptiveHoles[] = {Rect(36.f, 944.f, 146.f, 72.f), Rect(466.f, 944.f, 144.f, 72.f)};
@@ -46,7 +47,7 @@ const std::vector<RefPtr<NewGuideItem>> kNoSteps;
 // --- Creation -----------------------------------------------------------------------------------
 
 bool NewGuild::isGuidedLevel(int level) {
-    return (level >= 1 && level <= 11) || level == 13 || level == 15 || level == 24 || level == 50;
+    return Global::isNeedNewGuide(level);
 }
 
 NewGuild* NewGuild::create(int level) {
@@ -76,10 +77,10 @@ void NewGuild::onEnter() {
     listen();
     initNewGuideData();
     _stepNumber = 1;
-    _list = &_steps[_level];
-    if (_list->empty()) return;
+    const auto& steps = stepsOf(_level);
+    if (steps.empty()) return;
     if (_level == 2 || _level == 24) {
-        _current = _list->front();  // shown at the boss's first attack
+        _current = steps.front();  // shown at the boss's first attack
     } else {
         showGuild();
     }
@@ -106,6 +107,9 @@ void NewGuild::listen() {
     });
     bus->addEventListener(this, "EnemyItemAttack",
                           [this](const GameEvent& e) { BossAttackEvent(static_cast<int>(e.param)); });
+    // A window opened over the paused game (the back key's settings) could neither animate nor
+    // close: the game goes on under it, and the step stays until it is released.
+    bus->addEventListener(this, "OpenWinEvent", [this](const GameEvent&) { resumeGame(); });
 }
 
 void NewGuild::stopListening() {
@@ -124,7 +128,7 @@ void NewGuild::givePropLesson() {
 }
 
 int NewGuild::getStepCount() const {
-    return _list ? static_cast<int>(_list->size()) : 0;
+    return static_cast<int>(stepsOf(_level).size());
 }
 
 const std::vector<RefPtr<NewGuideItem>>& NewGuild::stepsOf(int level) const {
@@ -135,9 +139,9 @@ const std::vector<RefPtr<NewGuideItem>>& NewGuild::stepsOf(int level) const {
 // --- Showing a step -----------------------------------------------------------------------------
 
 void NewGuild::showGuild() {
-    if (!_list || _stepNumber < 1 || _stepNumber > getStepCount()) return;
+    if (_stepNumber < 1 || _stepNumber > getStepCount()) return;
     delShowInfo();
-    _current = (*_list)[static_cast<std::size_t>(_stepNumber - 1)];
+    _current = stepsOf(_level)[static_cast<std::size_t>(_stepNumber - 1)];
     const NewGuideItem& item = *_current;
 
     _mask = guide_art::createMask();
@@ -306,7 +310,7 @@ void NewGuild::advance() {
 }
 
 void NewGuild::MapBoardAllActionFinished(int value) {
-    if (!_list) return;
+    if (getStepCount() == 0) return;
     RefPtr<NewGuild> keep(this);
     const bool swapStep = _current && _current->kind == FINGER_SWAP;
     if (_level == 2 && value == -1 && _stepNumber == 2) {

@@ -39,12 +39,12 @@ public:
     static constexpr int kItemPoison = 10;  // the piece kind level 24 points at
 
     // --- Creation ---
-    static bool isGuidedLevel(int level);  // 1-11, 13, 15, 24, 50
+    static bool isGuidedLevel(int level);  // 1-11, 13, 15, 24, 50 (Global::isNeedNewGuide)
     static NewGuild* create(int level);    // null for a level without a guide
     bool init(int level);
     ~NewGuild() override;
     void onEnter() override;  // first time: listens, builds the steps, shows step 1, gives a prop
-    void onExit() override;   // a game it paused is resumed
+    void onExit() override;   // a game it paused is resumed (so is it when a window opens)
 
     // --- The script ---
     void initNewGuideData();  // every level's step list
@@ -96,7 +96,6 @@ private:
 
     int _level = 0;
     std::map<int, std::vector<engine::RefPtr<NewGuideItem>>> _steps;
-    std::vector<engine::RefPtr<NewGuideItem>>* _list = nullptr;  // the level's, in _steps
     int _stepNumber = 1;
     engine::RefPtr<NewGuideItem> _current;
     engine::ClippingNode* _mask = nullptr;  // children of this layer while shown

@@ -9,6 +9,8 @@
 
 class BuyGoldPopWin : public PayPopWin {
 public:
+    using BaseUI::init;
+
     static constexpr int kGoldBought = 40000;  // what the effect shows; the purchase flow credits it
 
     static BuyGoldPopWin* create(BuyGoldShowFrom from, std::function<void()> callback);

@@ -13,6 +13,8 @@
 
 class BuyPackagesPopWin : public PayPopWin {
 public:
+    using BaseUI::init;
+
     static constexpr float kContentDrop = 7.f;  // design units below the usual centre
 
     // One good of a pack as the success effect flies it: picture, start node, amount.

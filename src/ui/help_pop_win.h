@@ -8,6 +8,8 @@
 
 class HelpPopWin : public BaseUI {
 public:
+    using BaseUI::init;
+
     static constexpr int kPageCount = 5;
 
     // page 1..5 (clamped); callback runs once when the window closes.

@@ -7,6 +7,8 @@
 
 class PopBuyProps : public PayPopWin {
 public:
+    using BaseUI::init;
+
     static constexpr int kGoldPackSize = 3;
     static constexpr int kUnknownPrice = 99999999;  // a prop without a pack is never affordable
     static constexpr const char* kTextFile = "Plist/text.plist";

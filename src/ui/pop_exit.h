@@ -7,6 +7,8 @@
 
 class PopExit : public BaseUI {
 public:
+    using BaseUI::init;
+
     static constexpr float kActDelay = 0.1f;  // seconds between the exit button and its action
 
     static PopExit* create(ExitType type);

@@ -12,6 +12,8 @@
 
 class PopStoreWin : public PayPopWin {
 public:
+    using BaseUI::init;
+
     static constexpr int kTabCount = 4;
     static constexpr int kMaxApEntranceLimit = 4;   // bought more often than this: hidden
     static constexpr float kSuccessSeconds = 0.8f;  // the "bought" picture

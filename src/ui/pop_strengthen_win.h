@@ -14,6 +14,8 @@
 
 class PopStrengthenWin : public BaseUI {
 public:
+    using BaseUI::init;
+
     static constexpr int kLayoutZ = 2;
     static constexpr int kLayoutTag = 9;
     static constexpr int kPieceCount = 5;

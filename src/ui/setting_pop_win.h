@@ -9,6 +9,8 @@
 
 class SettingPopWin : public BaseUI {
 public:
+    using BaseUI::init;
+
     static SettingPopWin* create(std::function<void()> callback);
     bool init(std::function<void()> callback);
     void onEnter() override;

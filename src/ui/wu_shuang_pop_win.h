@@ -9,6 +9,8 @@
 
 class WuShuangPopWin : public PayPopWin {
 public:
+    using BaseUI::init;
+
     static constexpr int kOfferCount = 3;
     static constexpr int kAfterBox = 1;    // type: the level goes on
     static constexpr int kAfterAward = 2;  // type: the victory window follows

@@ -192,6 +192,32 @@ TEST_F(LevelGuideTest, LeavingTheBattleWhileLevelTwoIsPausedResumesTheGame) {
     EXPECT_FALSE(Director::getInstance()->isPaused());
 }
 
+class LevelGuideInGameTest : public guidetest::GuideGameTest {};
+
+TEST_F(LevelGuideInGameTest, AWindowOpenedOverThePausedGameCanAnimateAndClose) {
+    ASSERT_NE(startAndWait(2), nullptr);
+    ASSERT_TRUE(waitForBoard());
+    GameCustomEvent::getInstance()->dispatch("EnemyItemAttack", 0);
+    advanceSeconds(0.6);
+    ASSERT_TRUE(Director::getInstance()->isPaused());
+
+    sandbox.clock.advance(1.0);
+    testsupport::pressBackKey();  // the settings window of the battle
+    ASSERT_EQ(PublicPopWin::getOpenWins().size(), 1u);
+    EXPECT_FALSE(Director::getInstance()->isPaused());
+    advanceSeconds(0.5);
+    EXPECT_FLOAT_EQ(PublicPopWin::newestWin()->getAnimRoot()->getScale(), 1.f) << "its pop animation ran";
+    sandbox.clock.advance(1.0);
+    testsupport::pressBackKey();
+    advanceSeconds(0.5);
+    EXPECT_TRUE(PublicPopWin::getOpenWins().empty()) << "and it closed";
+
+    ASSERT_NE(liveGuide()->getMask(), nullptr) << "the step waits for its release";
+    tap(Vec2(320.f, 568.f));
+    EXPECT_EQ(liveGuide()->getStepNumber(), 3);
+    EXPECT_FALSE(Director::getInstance()->isPaused());
+}
+
 // --- Level 24: the poison on the board -----------------------------------------------------------
 
 class LevelTwentyFourTest : public LevelGuideTest {

@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+
+#include "app/game_application.h"
+#include "app/loading.h"
 
 #include "ui/box_pop_win.h"
 #include "ui/buy_gold_pop_win.h"
@@ -18,6 +22,7 @@
 #include "ui/setting_pop_win.h"
 
 using namespace engine;
+using testsupport::runUntil;
 
 namespace {
 
@@ -95,6 +100,30 @@ TEST_F(WiringTest, TheBattlePausesIntoTheSettingsSellsMissingPropsAndOpensTheBox
     view->showBoxWin();
     settle();
     EXPECT_NE(openWin<BoxPopWin>(), nullptr);
+}
+
+TEST_F(WiringTest, LaunchRegistersTheRealWindows) {
+    for (const WinKindInfo& row : PublicPopWin::windowTable()) PublicPopWin::registerWindow(row.kind, {});
+    Global::setWorldMapBuilder({});
+    profile()->setMapStar(1, 3);
+    profile()->setOldMapStar();
+    auto app = std::make_unique<GameApplication>();
+    ASSERT_TRUE(app->applicationDidFinishLaunching());
+    auto loading = [] {
+        for (Node* child : Director::getInstance()->getRunningScene()->getChildren())
+            if (auto* screen = dynamic_cast<Loading*>(child)) return screen;
+        return static_cast<Loading*>(nullptr);
+    };
+    ASSERT_NE(loading(), nullptr);
+    ASSERT_TRUE(runUntil([&] { return loading()->getLoaded() == loading()->getTotal(); }, 600.0));
+    settle();
+    press(loading(), "Loading_img_btnPlay");
+    ASSERT_TRUE(runUntil([] { return Global::mainView != nullptr; }, 1.0));
+    settle();
+    press(Global::mainView->getWidgetByName("MapView_btn_14"));
+    settle();
+    EXPECT_NE(openWin<PopStoreWin>(), nullptr);
+    app.reset();
 }
 
 }  // namespace

@@ -112,7 +112,8 @@ private:
     // A touch anywhere, a release anywhere, or a tap in the lit rectangle; swaps are board moves.
     void answerGuide(NewGuild& guide, const NewGuideItem& step, uint64_t frame) {
         if (step.kind == FINGER_TAP_HIGHLIGHT) {
-            tap(frame, guide.convertToWorldSpace(engine::Vec2(step.highlight.getMidX(), step.highlight.getMidY())));
+            tap(frame,
+                guide.convertToWorldSpace(engine::Vec2(step.highlight.getMidX(), step.highlight.getMidY())));
             return;
         }
         const engine::Size screen = engine::Director::getInstance()->getWinSize();
@@ -210,6 +211,7 @@ std::unique_ptr<Player> makeReplayPlayer(std::vector<TouchEvent> touches) {
 bool boardTakesAMove(const BoardView* view) {
     MapBoard* board = view ? view->getMapBoard() : nullptr;
     return board && !view->isStartPending() && PublicPopWin::getOpenWins().empty() && !board->isOpLocked() &&
-           !board->isLoopLocked() && !board->host().isEnemyBoardBusy() && board->statusLatch == STATUS_PLAYING &&
-           board->getGameStatus() == STATUS_PLAYING && board->isScheduled(&MapBoard::loop);
+           !board->isLoopLocked() && !board->host().isEnemyBoardBusy() &&
+           board->statusLatch == STATUS_PLAYING && board->getGameStatus() == STATUS_PLAYING &&
+           board->isScheduled(&MapBoard::loop);
 }

@@ -149,7 +149,8 @@ private:
 
 bool countsForCollect(const MapBoard& board, int itemId) {
     for (std::size_t slot = 0; slot < board.targetKinds.size(); ++slot)
-        if (board.targetKinds[slot] == 5 && board.targetItemIds[slot] == itemId && board.targetCounts[slot] > 0)
+        if (board.targetKinds[slot] == 5 && board.targetItemIds[slot] == itemId &&
+            board.targetCounts[slot] > 0)
             return true;
     return false;
 }
@@ -195,7 +196,8 @@ std::vector<Swap> candidateSwaps(MapBoard& board) {
     for (int slot = 0; slot < 2; ++slot) {
         const int cell = board.guideCells[static_cast<std::size_t>(slot)];
         const MapGrid* from = board.getGridByPos(cell);
-        const MapGrid* to = from ? from->getGridByDir(board.guideDirs[static_cast<std::size_t>(slot)]) : nullptr;
+        const MapGrid* to =
+            from ? from->getGridByDir(board.guideDirs[static_cast<std::size_t>(slot)]) : nullptr;
         if (to && swappable(board, Swap{cell, to->pos})) swaps.push_back(Swap{cell, to->pos});
     }
     return swaps;

@@ -1,7 +1,7 @@
 #include "game_runner.h"
 
 #include <algorithm>
-#include <chrono>
+#include <ctime>
 #include <string>
 
 #include "app/global.h"
@@ -22,9 +22,17 @@
 
 namespace {
 
-constexpr int kContinueProp = 6;       // the extra-moves prop a continue spends
+constexpr int kContinueProp = 6;        // the extra-moves prop a continue spends
 constexpr double kLeaveSeconds = 30.0;  // from the result window back to the world map
-constexpr int kWatchdogTick = 60;      // the board loop's watchdog tick (3 s of stillness)
+constexpr int kWatchdogTick = 60;       // the board loop's watchdog tick (3 s of stillness)
+
+// Processor time of this thread, in seconds: what the game costs on one core, however busy
+// the machine is with other work.
+double cpuNow() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 
 MapBoard* liveBoard() {
     return Global::boardView ? Global::boardView->getMapBoard() : nullptr;
@@ -78,11 +86,12 @@ std::string stuckState() {
     MapBoard* board = liveBoard();
     EnemyBoard* enemies = EnemyBoard::getInstance();
     if (!board) return "no battle scene";
-    return "board status " + std::to_string(board->statusLatch) + ", limit " + std::to_string(board->limitValue) +
-           ", op lock " + std::to_string(board->opLockCount) + ", loop lock " +
-           std::to_string(board->loopLockCount) + ", enemy lock " +
+    return "board status " + std::to_string(board->statusLatch) + ", limit " +
+           std::to_string(board->limitValue) + ", op lock " + std::to_string(board->opLockCount) +
+           ", loop lock " + std::to_string(board->loopLockCount) + ", enemy lock " +
            std::to_string(enemies ? enemies->opLockCount : -1) +
-           (enemies && enemies->enemyTurnPending ? ", enemy turn pending" : "") + ", windows " + windowNames();
+           (enemies && enemies->enemyTurnPending ? ", enemy turn pending" : "") + ", windows " +
+           windowNames();
 }
 
 // Locks still held when the result window has opened: the board's op lock and the enemy
@@ -95,8 +104,9 @@ std::string locksLeftAtResult() {
     if (!board) return "";
     const int enemyLock = enemies ? enemies->opLockCount : 0;
     if (board->opLockCount == 0 && enemyLock == 0 && board->loopLockCount == windows) return "";
-    return "op lock " + std::to_string(board->opLockCount) + ", loop lock " + std::to_string(board->loopLockCount) +
-           " with " + std::to_string(windows) + " windows open, enemy lock " + std::to_string(enemyLock);
+    return "op lock " + std::to_string(board->opLockCount) + ", loop lock " +
+           std::to_string(board->loopLockCount) + " with " + std::to_string(windows) +
+           " windows open, enemy lock " + std::to_string(enemyLock);
 }
 
 // Reads the game's figures between frames, and notices each time the board's watchdog clears
@@ -116,7 +126,8 @@ public:
         if (!board) return;
         if (_lockedBefore && _idleBefore != kWatchdogTick && board->idleTicks == kWatchdogTick &&
             !anyLockHeld(board)) {
-            if (_record.watchdogReleases++ == 0) _firstRelease = engine::Director::getInstance()->getTotalFrames();
+            if (_record.watchdogReleases++ == 0)
+                _firstRelease = engine::Director::getInstance()->getTotalFrames();
         }
         if (board->statusLatch == STATUS_PLAYING && !board->ended) {
             _record.movesUsed = board->swapCount;
@@ -166,8 +177,8 @@ std::string leaveToWorldMap(SimStage& stage, Player& player, TouchPad& pad, Outc
     }
     stage.frame();  // the battle scene is released at the end of a frame
     if (!backOnWorldMap())
-        return std::string("the ") + outcomeName(outcome) + " window did not lead back to the world map (windows " +
-               windowNames() + ")";
+        return std::string("the ") + outcomeName(outcome) +
+               " window did not lead back to the world map (windows " + windowNames() + ")";
     if (!PublicPopWin::getOpenWins().empty()) return "windows outlived the battle scene: " + windowNames();
     return "";
 }
@@ -181,7 +192,7 @@ std::string gameName(const GameSpec& spec) {
 }  // namespace
 
 GameRecord playGame(SimStage& stage, const GameSpec& spec, Player& player, const RunOptions& options) {
-    const auto started = std::chrono::steady_clock::now();
+    const double started = cpuNow();
     GameRecord record;
     record.spec = spec;
     TouchPad pad;
@@ -206,7 +217,8 @@ GameRecord playGame(SimStage& stage, const GameSpec& spec, Player& player, const
         if (!locks.empty())
             record.problems.push_back(gameName(spec) + ": locks held at the " + outcomeName(record.outcome) +
                                       " window: " + locks);
-        if (record.outcome == Outcome::Victory) record.stars = UserData::getInstance()->getMapStar(spec.level);
+        if (record.outcome == Outcome::Victory)
+            record.stars = UserData::getInstance()->getMapStar(spec.level);
         const std::string left = leaveToWorldMap(stage, player, pad, record.outcome);
         if (!left.empty()) record.problems.push_back(gameName(spec) + ": " + left);
     } else {
@@ -229,7 +241,7 @@ GameRecord playGame(SimStage& stage, const GameSpec& spec, Player& player, const
     }
     record.framesRun = stage.frameCount();
     stage.endGame();
-    record.realSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    record.cpuSeconds = cpuNow() - started;
     return record;
 }
 

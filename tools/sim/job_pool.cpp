@@ -30,9 +30,9 @@ GameRecord lostRecord(const GameSpec& spec, const std::string& why) {
     GameRecord record;
     record.spec = spec;
     record.outcome = Outcome::Stuck;
-    record.problems.push_back("crashed: level " + std::to_string(spec.level) + " game " + std::to_string(spec.game) +
-                              " seed " + std::to_string(spec.seed) + " (run seed " + std::to_string(spec.runSeed) +
-                              "): " + why);
+    record.problems.push_back("crashed: level " + std::to_string(spec.level) + " game " +
+                              std::to_string(spec.game) + " seed " + std::to_string(spec.seed) +
+                              " (run seed " + std::to_string(spec.runSeed) + "): " + why);
     return record;
 }
 
@@ -124,7 +124,7 @@ std::string recordText(const GameRecord& r) {
                   "record %s %" PRIu64 " %" PRIu64 " %d %d %d %d %d %d %d %d %d %016" PRIx64 " %.9f\n",
                   outcomeName(r.outcome), r.frames, r.framesRun, r.stars, r.movesUsed, r.limitLeft, r.score,
                   r.turns, r.wavesReached, r.waveCount, r.continuesTaken, r.watchdogReleases, r.boardHash,
-                  r.realSeconds);
+                  r.cpuSeconds);
     std::string text = line;
     for (const std::string& problem : r.problems) text += "problem " + problem + "\n";
     text += "trace " + std::to_string(r.trace.size()) + "\n" + r.trace;
@@ -137,8 +137,8 @@ bool parseRecordText(const std::string& text, GameRecord& r) {
     if (!std::getline(in, line)) return false;
     std::istringstream fields(line);
     if (!(fields >> word >> outcome >> r.frames >> r.framesRun >> r.stars >> r.movesUsed >> r.limitLeft >>
-          r.score >> r.turns >> r.wavesReached >> r.waveCount >> r.continuesTaken >> r.watchdogReleases >> hash >>
-          r.realSeconds) ||
+          r.score >> r.turns >> r.wavesReached >> r.waveCount >> r.continuesTaken >> r.watchdogReleases >>
+          hash >> r.cpuSeconds) ||
         word != "record" || !parseOutcomeName(outcome, r.outcome))
         return false;
     r.boardHash = std::strtoull(hash.c_str(), nullptr, 16);

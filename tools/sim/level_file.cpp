@@ -52,8 +52,8 @@ int installLevelFile(const std::string& path, const std::string& dir, std::strin
         const std::vector<uint8_t> compiled = datafile::bytesFromWords(words);
         bytes.assign(compiled.begin(), compiled.end());
     }
-    const std::filesystem::path target =
-        std::filesystem::path(dir) / "data" / ("map_" + Global::getSpecificChapterAndCheckStr(level) + ".dat");
+    const std::filesystem::path target = std::filesystem::path(dir) / "data" /
+                                         ("map_" + Global::getSpecificChapterAndCheckStr(level) + ".dat");
     std::error_code ec;
     std::filesystem::create_directories(target.parent_path(), ec);
     std::ofstream out(target, std::ios::binary);

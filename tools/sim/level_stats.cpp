@@ -15,7 +15,7 @@ constexpr double kZ95 = 1.959963984540054;  // two-sided 95 % normal quantile
 void add(LevelSummary& s, const GameRecord& r) {
     ++s.games;
     s.simulatedSeconds += static_cast<double>(r.framesRun) / 60.0;
-    s.realSeconds += r.realSeconds;
+    s.cpuSeconds += r.cpuSeconds;
     s.waveCount = std::max(s.waveCount, r.waveCount);
     if (r.outcome == Outcome::Stuck) {
         ++s.stuck;
@@ -28,6 +28,7 @@ void add(LevelSummary& s, const GameRecord& r) {
     s.score += r.score;
     s.turns += r.turns;
     s.wavesReached += r.wavesReached;
+    s.continues += r.continuesTaken;
     if (r.outcome == Outcome::Victory) s.movesLeft += r.limitLeft;
 }
 
@@ -38,6 +39,7 @@ void finish(LevelSummary& s) {
         s.score /= finished;
         s.turns /= finished;
         s.wavesReached /= finished;
+        s.continues /= finished;
     }
     if (s.wins > 0) s.movesLeft /= s.wins;
     s.winInterval = wilsonInterval(s.wins, s.games);
@@ -95,18 +97,20 @@ std::string levelLabel(int level) {
 }
 
 std::string tableText(const std::vector<LevelSummary>& summaries) {
-    std::string text = format("%-10s %6s %5s %8s %13s  %-15s %6s %6s %8s %6s %7s %5s\n", "level", "games", "wins",
-                              "win rate", "95% interval", "stars 0/1/2/3", "moves", "left", "score", "turns",
-                              "waves", "stuck");
+    std::string text = format("%-10s %6s %5s %8s %13s  %-15s %6s %6s %8s %6s %7s %5s %5s\n", "level", "games",
+                              "wins", "win rate", "95% interval", "stars 0/1/2/3", "moves", "left", "score",
+                              "turns", "waves", "cont", "stuck");
     for (const LevelSummary& s : summaries) {
         const std::string stars = format("%d/%d/%d/%d", s.stars[0], s.stars[1], s.stars[2], s.stars[3]);
-        const std::string interval = format("%.1f-%.1f%%", 100.0 * s.winInterval.low, 100.0 * s.winInterval.high);
+        const std::string interval =
+            format("%.1f-%.1f%%", 100.0 * s.winInterval.low, 100.0 * s.winInterval.high);
         const std::string left = s.wins > 0 ? format("%.1f", s.movesLeft) : "-";
-        const std::string waves = s.level == 0 ? format("%.2f", s.wavesReached)
-                                               : format("%.2f/%d", s.wavesReached, s.waveCount);
-        text += format("%-10s %6d %5d %7.1f%% %13s  %-15s %6.1f %6s %8.0f %6.1f %7s %5d\n",
+        const std::string waves =
+            s.level == 0 ? format("%.2f", s.wavesReached) : format("%.2f/%d", s.wavesReached, s.waveCount);
+        text += format("%-10s %6d %5d %7.1f%% %13s  %-15s %6.1f %6s %8.0f %6.1f %7s %5.2f %5d\n",
                        levelLabel(s.level).c_str(), s.games, s.wins, 100.0 * s.winRate(), interval.c_str(),
-                       stars.c_str(), s.movesUsed, left.c_str(), s.score, s.turns, waves.c_str(), s.stuck);
+                       stars.c_str(), s.movesUsed, left.c_str(), s.score, s.turns, waves.c_str(), s.continues,
+                       s.stuck);
     }
     return text;
 }
@@ -118,21 +122,22 @@ std::string jsonLines(const std::vector<LevelSummary>& summaries) {
             "{\"level\":%s,\"name\":\"%s\",\"games\":%d,\"wins\":%d,\"failures\":%d,\"stuck\":%d,"
             "\"winRate\":%.4f,\"winRateLow\":%.4f,\"winRateHigh\":%.4f,\"stars\":[%d,%d,%d,%d],"
             "\"movesUsed\":%.2f,\"movesLeft\":%.2f,\"score\":%.1f,\"turns\":%.2f,\"wavesReached\":%.2f,"
-            "\"waves\":%d}\n",
-            jsonLevel(s.level).c_str(), s.level == 0 ? "all" : Global::getSpecificChapterAndCheckStr(s.level).c_str(),
-            s.games, s.wins, s.failures, s.stuck, s.winRate(), s.winInterval.low, s.winInterval.high, s.stars[0],
-            s.stars[1], s.stars[2], s.stars[3], s.movesUsed, s.movesLeft, s.score, s.turns, s.wavesReached,
-            s.waveCount);
+            "\"waves\":%d,\"continues\":%.2f}\n",
+            jsonLevel(s.level).c_str(),
+            s.level == 0 ? "all" : Global::getSpecificChapterAndCheckStr(s.level).c_str(), s.games, s.wins,
+            s.failures, s.stuck, s.winRate(), s.winInterval.low, s.winInterval.high, s.stars[0], s.stars[1],
+            s.stars[2], s.stars[3], s.movesUsed, s.movesLeft, s.score, s.turns, s.wavesReached, s.waveCount,
+            s.continues);
     }
     return text;
 }
 
 std::string timingText(const std::vector<LevelSummary>& summaries) {
-    std::string text = format("%-10s %12s %9s %9s\n", "timing", "simulated s", "real s", "ratio");
+    std::string text = format("%-10s %12s %9s %9s\n", "timing", "simulated s", "cpu s", "ratio");
     for (const LevelSummary& s : summaries) {
-        const double ratio = s.realSeconds > 0.0 ? s.simulatedSeconds / s.realSeconds : 0.0;
+        const double ratio = s.cpuSeconds > 0.0 ? s.simulatedSeconds / s.cpuSeconds : 0.0;
         text += format("%-10s %12.1f %9.3f %8.0fx\n", levelLabel(s.level).c_str(), s.simulatedSeconds,
-                       s.realSeconds, ratio);
+                       s.cpuSeconds, ratio);
     }
     return text;
 }
@@ -140,9 +145,9 @@ std::string timingText(const std::vector<LevelSummary>& summaries) {
 std::string timingJsonLines(const std::vector<LevelSummary>& summaries) {
     std::string text;
     for (const LevelSummary& s : summaries) {
-        const double ratio = s.realSeconds > 0.0 ? s.simulatedSeconds / s.realSeconds : 0.0;
-        text += format("{\"timing\":%s,\"simulatedSeconds\":%.1f,\"realSeconds\":%.3f,\"ratio\":%.0f}\n",
-                       jsonLevel(s.level).c_str(), s.simulatedSeconds, s.realSeconds, ratio);
+        const double ratio = s.cpuSeconds > 0.0 ? s.simulatedSeconds / s.cpuSeconds : 0.0;
+        text += format("{\"timing\":%s,\"simulatedSeconds\":%.1f,\"cpuSeconds\":%.3f,\"ratio\":%.0f}\n",
+                       jsonLevel(s.level).c_str(), s.simulatedSeconds, s.cpuSeconds, ratio);
     }
     return text;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Figures of many games, per level: win rate with its 95 % interval, stars, means of moves,
 // score, turns and waves; the table and JSON lines the simulator prints, and the timing
-// (simulated against real seconds) that it prints apart because it depends on the machine.
+// (simulated seconds against the processor seconds the games took on their core) that it prints
+// apart because it depends on the machine.
 
 #include <array>
 #include <string>
@@ -20,14 +21,15 @@ struct LevelSummary {
     int level = 0;  // level id; 0 for the summary of every level
     int games = 0, wins = 0, failures = 0, stuck = 0;
     Interval winInterval;
-    std::array<int, 4> stars{};  // games that ended with 0, 1, 2, 3 stars
-    double movesUsed = 0.0;      // mean over finished games
-    double movesLeft = 0.0;      // mean over won games (moves or seconds left when won)
-    double score = 0.0;          // mean over finished games
-    double turns = 0.0;          // mean over finished games
-    double wavesReached = 0.0;   // mean over finished games
-    int waveCount = 0;           // waves of the level (the largest seen)
-    double simulatedSeconds = 0.0, realSeconds = 0.0;  // sums over the games
+    std::array<int, 4> stars{};                       // games that ended with 0, 1, 2, 3 stars
+    double movesUsed = 0.0;                           // mean over finished games
+    double movesLeft = 0.0;                           // mean over won games (moves or seconds left when won)
+    double score = 0.0;                               // mean over finished games
+    double turns = 0.0;                               // mean over finished games
+    double wavesReached = 0.0;                        // mean over finished games
+    double continues = 0.0;                           // mean over finished games
+    int waveCount = 0;                                // waves of the level (the largest seen)
+    double simulatedSeconds = 0.0, cpuSeconds = 0.0;  // sums over the games
     double winRate() const { return games > 0 ? static_cast<double>(wins) / games : 0.0; }
 };
 
@@ -38,7 +40,7 @@ std::vector<LevelSummary> summarise(const std::vector<GameRecord>& records);
 std::string tableText(const std::vector<LevelSummary>& summaries);
 std::string jsonLines(const std::vector<LevelSummary>& summaries);  // one JSON object a line
 
-// --- Timing (stderr): simulated seconds, real seconds, their ratio ---
+// --- Timing (stderr): simulated seconds, processor seconds on one core, their ratio ---
 std::string timingText(const std::vector<LevelSummary>& summaries);
 std::string timingJsonLines(const std::vector<LevelSummary>& summaries);
 

@@ -27,7 +27,8 @@ constexpr int kExitReplayDiffers = 3;
 class LevelFolder {
 public:
     LevelFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "pellmoor-sim-levels-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "pellmoor-sim-levels-XXXXXX").string();
         if (mkdtemp(pattern.data())) _path = pattern + "/";
     }
     ~LevelFolder() {
@@ -83,8 +84,8 @@ int replay(const SimOptions& options) {
 std::string runTitle(const SimOptions& options) {
     const std::string games = options.onlyGame >= 0 ? "game " + std::to_string(options.onlyGame)
                                                     : std::to_string(options.games) + " games a level";
-    return "pellmoor-sim: bot " + std::string(botName(options.bot)) + ", seed " + std::to_string(options.seed) +
-           ", " + games + ", continues " + std::to_string(options.continues) +
+    return "pellmoor-sim: bot " + std::string(botName(options.bot)) + ", seed " +
+           std::to_string(options.seed) + ", " + games + ", continues " + std::to_string(options.continues) +
            (options.levelFile.empty() ? "" : ", level file " + options.levelFile) + "\n";
 }
 
@@ -116,6 +117,11 @@ int simulate(SimOptions& options) {
             std::fprintf(stderr, "%s\n", problem.c_str());
             problems = true;
         }
+    if (problems)
+        std::fprintf(stderr,
+                     "(one of these games again, alone and traced: pellmoor-sim --levels L --seed S --game G "
+                     "--trace FILE%s, with the same --bot and --continues)\n",
+                     options.levelFile.empty() ? "" : " --level-file FILE");
     const std::vector<LevelSummary> summaries = summarise(records);
     if (options.json) {
         std::fputs(jsonLines(summaries).c_str(), stdout);

@@ -8,19 +8,19 @@
 #include "sim_types.h"
 
 struct SimOptions {
-    std::vector<int> levels;     // level ids, ascending, each once
-    int games = 100;             // games a level
-    int onlyGame = -1;           // play only this game of each level (its seed as in the full run)
-    uint64_t seed = 1;           // seed of the run
+    std::vector<int> levels;  // level ids, ascending, each once
+    int games = 100;          // games a level
+    int onlyGame = -1;        // play only this game of each level (its seed as in the full run)
+    uint64_t seed = 1;        // seed of the run
     BotKind bot = BotKind::Greedy;
-    int continues = 0;           // continues a game takes at most
-    int jobs = 1;                // games at once, each in its own process when above 1
-    bool json = false;           // JSON lines instead of the table
-    double maxSeconds = 900.0;   // simulated seconds a game may take to reach a result window
-    std::string traceFile;       // write every game's touches here ("" none)
-    std::string replayFile;      // play this trace back instead ("" none)
-    std::string levelFile;       // a level text (C-P.txt) or file (map_C-P.dat) used for its level
-    std::string resources;       // the Resources folder
+    int continues = 0;          // continues a game takes at most
+    int jobs = 1;               // games at once, each in its own process when above 1
+    bool json = false;          // JSON lines instead of the table
+    double maxSeconds = 900.0;  // simulated seconds a game may take to reach a result window
+    std::string traceFile;      // write every game's touches here ("" none)
+    std::string replayFile;     // play this trace back instead ("" none)
+    std::string levelFile;      // a level text (C-P.txt) or file (map_C-P.dat) used for its level
+    std::string resources;      // the Resources folder
     bool help = false;
 };
 

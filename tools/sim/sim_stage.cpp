@@ -23,9 +23,10 @@
 
 namespace {
 
-const std::vector<std::string> kSearchPaths = {
-    "pellmoorUI",   "export",       "export/item",      "export/prop",       "export/hp",         "export/dialog",
-    "export/walkon", "export/enemy", "export/enemyitem", "export/checkpoint", "popWin/strengthen"};
+const std::vector<std::string> kSearchPaths = {"pellmoorUI",        "export",           "export/item",
+                                               "export/prop",       "export/hp",        "export/dialog",
+                                               "export/walkon",     "export/enemy",     "export/enemyitem",
+                                               "export/checkpoint", "popWin/strengthen"};
 
 std::string makePrivateFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "pellmoor-sim-XXXXXX").string();
@@ -44,8 +45,9 @@ engine::Scene* quietWorldMap(int) {
 
 SimStage::SimStage(std::string resources, std::string levelDir)
     : _resources(std::move(resources)), _levelDir(std::move(levelDir)), _writable(makePrivateFolder()) {
-    if (_writable.empty()) engine::log("SimStage: cannot create a private folder under %s",
-                                       std::filesystem::temp_directory_path().c_str());
+    if (_writable.empty())
+        engine::log("SimStage: cannot create a private folder under %s",
+                    std::filesystem::temp_directory_path().c_str());
 }
 
 SimStage::~SimStage() {

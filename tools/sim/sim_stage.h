@@ -25,7 +25,7 @@ public:
     void endGame();                 // everything the game left is dropped
 
     // --- Time ---
-    void frame();                // one frame of 1/60 s
+    void frame();                 // one frame of 1/60 s
     uint64_t frameCount() const;  // frames run since beginGame
     double simulatedSeconds() const { return static_cast<double>(frameCount()) * kFrameSeconds; }
 

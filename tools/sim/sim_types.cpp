@@ -30,8 +30,8 @@ bool parseBotName(const std::string& name, BotKind& bot) {
 }
 
 uint64_t gameSeed(uint64_t runSeed, int level, int game) {
-    const uint64_t mixed = splitMix(splitMix(splitMix(runSeed) ^ static_cast<uint64_t>(level)) ^
-                                    static_cast<uint64_t>(game));
+    const uint64_t mixed =
+        splitMix(splitMix(splitMix(runSeed) ^ static_cast<uint64_t>(level)) ^ static_cast<uint64_t>(game));
     return mixed == 0 ? 1 : mixed;
 }
 
@@ -93,7 +93,8 @@ bool parseOutcomeName(const std::string& name, Outcome& outcome) {
 std::string endStateLine(const GameRecord& r) {
     char line[256];
     std::snprintf(line, sizeof line,
-                  "%s frames %" PRIu64 " stars %d score %d moves %d left %d turns %d waves %d/%d continues %d "
+                  "%s frames %" PRIu64
+                  " stars %d score %d moves %d left %d turns %d waves %d/%d continues %d "
                   "board %016" PRIx64,
                   outcomeName(r.outcome), r.frames, r.stars, r.score, r.movesUsed, r.limitLeft, r.turns,
                   r.wavesReached, r.waveCount, r.continuesTaken, r.boardHash);

@@ -116,10 +116,10 @@ std::string traceBlock(const GameTrace& game) {
     const GameSpec& s = game.spec;
     std::string text;
     char line[256];
-    std::snprintf(line, sizeof line,
-                  "game level %d index %d run-seed %" PRIu64 " seed %" PRIu64 " bot %s continues %d max-seconds %s\n",
-                  s.level, s.game, s.runSeed, s.seed, botName(s.bot), s.continues,
-                  doubleText(s.maxSeconds).c_str());
+    std::snprintf(
+        line, sizeof line,
+        "game level %d index %d run-seed %" PRIu64 " seed %" PRIu64 " bot %s continues %d max-seconds %s\n",
+        s.level, s.game, s.runSeed, s.seed, botName(s.bot), s.continues, doubleText(s.maxSeconds).c_str());
     text += line;
     if (!game.levelFile.empty()) text += "level-file " + game.levelFile + "\n";
     for (const TouchEvent& t : game.touches) {

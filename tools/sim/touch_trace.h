@@ -35,7 +35,7 @@ struct GameTrace {
     std::string endState;  // endStateLine of the game when it was recorded
 };
 
-std::string traceFileHeader();                // the first line of every trace file
+std::string traceFileHeader();                  // the first line of every trace file
 std::string traceBlock(const GameTrace& game);  // a game's lines, each ending in '\n'
 // The games of a trace file's text in order; false with a message naming the line otherwise.
 bool parseTrace(const std::string& text, std::vector<GameTrace>& games, std::string& error);

@@ -1,0 +1,36 @@
+#pragma once
+// The game in a window: the SDL platform opens "Pellmoor" (540 x 960 pixels, resizable), the
+// game's launch runs in it, the mouse is one finger and Escape/Backspace the back key, frames
+// run at 60 per second, and closing the window runs the game's teardown, which saves the
+// profile. Unattended runs replay touches, take screenshots at given frames and quit at a frame.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "desktop_dialogs.h"
+
+struct Screenshot {
+    uint64_t frame = 0;  // taken after this frame is drawn (1 = the first)
+    std::string file;    // PNG path
+};
+
+struct DesktopGameOptions {
+    std::string resources;  // the Resources folder
+    std::string writable;   // the profile's folder, ending in '/'
+    uint64_t seed = 1;      // the board's random sources
+    std::vector<Screenshot> screenshots;
+    uint64_t quitAt = 0;       // frame after which the window closes (0: when the player closes it)
+    std::string replayFile;    // a touch trace to play, frames counted from the first ("" none)
+    bool paced = true;         // false: frames back to back, not 60 per second
+    bool hidden = false;       // no window on screen (drawing and screenshots still work)
+    std::string renderDriver;  // "" = SDL's choice; "software", "opengl", ...
+    DesktopDialogs::Answer dialogAnswer = DesktopDialogs::Answer::Ask;
+};
+
+// "FRAME:FILE"; false when the frame is not a positive number or the file is missing.
+bool parseScreenshot(const std::string& text, Screenshot& shot);
+
+// Runs the game in a window until it is closed; 0 after a normal end, 1 when the window could
+// not be opened or the replay file could not be read.
+int playDesktopGame(const DesktopGameOptions& options);

@@ -1,0 +1,188 @@
+// The pellmoor executable in a real window: it runs the launch to the loading screen, a
+// replayed tap on the play button opens the world map, screenshots are written at the frames
+// asked for, and closing at --quit-at saves the profile that the next run starts from.
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+
+#include "desktop_fixture.h"
+#include "support/temp_dir.h"
+
+namespace desktoptest {
+namespace {
+
+// The window's centre column, at the play button's height on the loading screen.
+constexpr const char* kTapPlayTrace =
+    "pellmoor-sim trace 1\n"
+    "game level 1 index 0 run-seed 1 seed 1 bot greedy continues 0 max-seconds 900\n"
+    "touch 200 began 0 320 320\n"
+    "touch 201 ended 0 320 320\n"
+    "end tapped play\n";
+
+struct RunResult {
+    int exitCode = -1;
+    std::string output;
+};
+
+struct Png {
+    int width = 0;
+    int height = 0;
+    std::vector<Color4B> pixels;
+    Color4B at(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+};
+
+Png readPng(const std::string& path) {
+    Png png;
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) return png;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (!rgba) return png;
+    png.width = rgba->w;
+    png.height = rgba->h;
+    for (int y = 0; y < rgba->h; ++y) {
+        const auto* row = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch;
+        for (int x = 0; x < rgba->w; ++x)
+            png.pixels.push_back(Color4B(row[4 * x], row[4 * x + 1], row[4 * x + 2], row[4 * x + 3]));
+    }
+    SDL_FreeSurface(rgba);
+    return png;
+}
+
+// Share of pixels whose colour differs clearly between two pictures of the same size.
+double differingShare(const Png& a, const Png& b) {
+    int differing = 0;
+    for (std::size_t i = 0; i < a.pixels.size(); ++i) differing += near(a.pixels[i], b.pixels[i], 24) ? 0 : 1;
+    return a.pixels.empty() ? 0.0 : static_cast<double>(differing) / static_cast<double>(a.pixels.size());
+}
+
+// Colours seen in a coarse grid of the picture: one for a blank frame.
+int distinctColours(const Png& png) {
+    std::vector<Color4B> seen;
+    for (int y = 0; y < png.height; y += 16) {
+        for (int x = 0; x < png.width; x += 16) {
+            const Color4B c = png.at(x, y);
+            bool known = false;
+            for (const Color4B& s : seen) known = known || near(s, c, 8);
+            if (!known) seen.push_back(c);
+        }
+    }
+    return static_cast<int>(seen.size());
+}
+
+// The profile's "gold" value as the file holds it; -1 when missing.
+int goldInProfile(const std::string& xml) {
+    std::smatch match;
+    if (!std::regex_search(xml, match, std::regex("<key>gold</key>\\s*<integer>(-?\\d+)</integer>")))
+        return -1;
+    return std::atoi(match[1].str().c_str());
+}
+
+class AppWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!displayPresent()) GTEST_SKIP() << "no display: run under xvfb-run";
+    }
+
+    // Runs pellmoor with the profile folder, unattended dialogs and the given options.
+    RunResult run(const std::string& options) const {
+        const std::string command = "PELLMOOR_DIALOG_ANSWER=no '" + std::string(PELLMOOR_APP) +
+                                    "' --profile '" + _profile.path() + "' " + options + " 2>&1";
+        RunResult result;
+        FILE* pipe = popen(command.c_str(), "r");
+        if (!pipe) return result;
+        char buffer[4096];
+        while (std::fgets(buffer, sizeof buffer, pipe)) result.output += buffer;
+        const int status = pclose(pipe);
+        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return result;
+    }
+
+    testsupport::TempDir _profile;
+    testsupport::TempDir _work;
+};
+
+TEST_F(AppWindowTest, LoadingScreenThenTheMapAfterAReplayedTapOnPlay) {
+    _work.write("tap.trace", kTapPlayTrace);
+    const std::string loading = _work.file("loading.png");
+    const std::string map = _work.file("map.png");
+    const RunResult result =
+        run("--seed 7 --replay '" + _work.file("tap.trace") + "' --screenshot-at 5:" + loading +
+            " --screenshot-at 290:" + map + " --quit-at 290");
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_NE(result.output.find("Pellmoor: window 540 x 960"), std::string::npos) << result.output;
+    EXPECT_NE(result.output.find("closed after 290 frames"), std::string::npos) << result.output;
+
+    const Png before = readPng(loading);
+    const Png after = readPng(map);
+    ASSERT_EQ(before.width, kWindowWidth) << loading;
+    ASSERT_EQ(before.height, kWindowHeight);
+    ASSERT_EQ(after.width, kWindowWidth) << map;
+    ASSERT_EQ(after.height, kWindowHeight);
+    EXPECT_GT(distinctColours(before), 3) << "the loading screen is drawn, not a blank frame";
+    EXPECT_GT(distinctColours(after), 3) << "the map is drawn, not a blank frame";
+    EXPECT_GT(differingShare(before, after), 0.25) << "the tap on play left the loading screen for the map";
+}
+
+TEST_F(AppWindowTest, ClosingSavesTheProfileAndTheNextRunStartsFromIt) {
+    const RunResult first = run("--seed 3 --unpaced --quit-at 30");
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    const std::string saved = _profile.read("user.xml");
+    ASSERT_FALSE(saved.empty()) << "user.xml in " << _profile.path();
+    ASSERT_GE(goldInProfile(saved), 0) << saved;
+
+    // Another amount of gold, and a note that only a fresh save removes.
+    std::string edited =
+        std::regex_replace(saved, std::regex("(<key>gold</key>\\s*<integer>)-?\\d+"), "$014321");
+    edited += "<!-- edited between runs -->\n";
+    _profile.write("user.xml", edited);
+
+    const RunResult second = run("--seed 3 --unpaced --quit-at 30");
+    ASSERT_EQ(second.exitCode, 0) << second.output;
+    EXPECT_NE(second.output.find(": gold 4321,"), std::string::npos)
+        << "the second run loads the saved gold\n"
+        << second.output;
+    EXPECT_NE(second.output.find("closed after 30 frames"), std::string::npos) << second.output;
+    const std::string resaved = _profile.read("user.xml");
+    EXPECT_EQ(goldInProfile(resaved), 4321);
+    EXPECT_EQ(resaved.find("edited between runs"), std::string::npos) << "closing wrote the profile again";
+}
+
+struct BadRun {
+    const char* name;
+    const char* options;
+    int exitCode;
+    const char* said;
+};
+
+class AppWindowBadOptionTest : public AppWindowTest, public ::testing::WithParamInterface<BadRun> {};
+
+TEST_P(AppWindowBadOptionTest, RefusesWithAMessage) {
+    const BadRun& bad = GetParam();
+    const RunResult result = run(bad.options);
+    EXPECT_EQ(result.exitCode, bad.exitCode) << result.output;
+    EXPECT_NE(result.output.find(bad.said), std::string::npos) << result.output;
+    EXPECT_EQ(result.output.find("Pellmoor: window"), std::string::npos) << "no game was started";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, AppWindowBadOptionTest,
+    ::testing::Values(BadRun{"ScreenshotWithoutFile", "--screenshot-at 12", 2, "bad value \"12\""},
+                      BadRun{"ScreenshotAtFrameZero", "--screenshot-at 0:x.png", 2, "bad value"},
+                      BadRun{"QuitAtNothing", "--quit-at abc", 2, "bad value \"abc\""},
+                      BadRun{"UnknownOption", "--fullscreen 1", 2, "unknown option --fullscreen"},
+                      BadRun{"MissingReplay", "--replay /nonexistent/trace.txt", 1,
+                             "/nonexistent/trace.txt"}),
+    [](const ::testing::TestParamInfo<BadRun>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace desktoptest

@@ -1,0 +1,271 @@
+// What the simulator reads and writes: command lines, traces, the records children hand back,
+// and the per-level figures with their 95 % interval.
+
+#include <gtest/gtest.h>
+#include <rapidjson/document.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "job_pool.h"
+#include "level_stats.h"
+#include "sim_options.h"
+#include "touch_trace.h"
+
+namespace {
+
+// --- Command line -----------------------------------------------------------------------------------
+
+TEST(SimOptionsTest, LevelListsGiveSortedDistinctIds) {
+    struct Case {
+        const char* text;
+        std::vector<int> levels;
+    };
+    const Case cases[] = {{"3", {3}}, {"1-4", {1, 2, 3, 4}}, {"9,2-3,3", {2, 3, 9}}, {"52", {52}}};
+    for (const Case& c : cases) {
+        std::vector<int> levels;
+        std::string error;
+        EXPECT_TRUE(parseLevelList(c.text, levels, error)) << c.text << ": " << error;
+        EXPECT_EQ(levels, c.levels) << c.text;
+    }
+    for (const char* bad : {"0", "53", "4-2", "1-", "a", "1,,2", ""}) {
+        std::vector<int> levels;
+        std::string error;
+        EXPECT_FALSE(parseLevelList(bad, levels, error)) << bad;
+        EXPECT_NE(error.find("--levels"), std::string::npos) << bad;
+    }
+}
+
+TEST(SimOptionsTest, ArgumentsFillTheOptionsAndBadOnesAreNamed) {
+    SimOptions o;
+    std::string error;
+    ASSERT_TRUE(parseOptions({"--levels", "1-10", "--games", "200", "--seed", "7", "--bot", "random",
+                              "--continues", "2", "--jobs", "4", "--json", "--max-seconds", "300"},
+                             o, error))
+        << error;
+    EXPECT_EQ(o.levels.size(), 10u);
+    EXPECT_EQ(o.games, 200);
+    EXPECT_EQ(o.seed, 7u);
+    EXPECT_EQ(o.bot, BotKind::Random);
+    EXPECT_EQ(o.continues, 2);
+    EXPECT_EQ(o.jobs, 4);
+    EXPECT_TRUE(o.json);
+    EXPECT_EQ(o.maxSeconds, 300.0);
+
+    const std::vector<std::vector<std::string>> bad = {{"--games", "0"},     {"--bot", "clever"},
+                                                       {"--continues", "4"}, {"--seed", "-1"},
+                                                       {"--jobs"},           {"--fast"}};
+    for (const auto& args : bad) {
+        SimOptions ignored;
+        EXPECT_FALSE(parseOptions(args, ignored, error)) << args[0];
+        EXPECT_NE(error.find(args[0]), std::string::npos) << error;
+    }
+}
+
+TEST(SimOptionsTest, OneGameOfARunKeepsItsSeed) {
+    SimOptions all, one;
+    all.levels = one.levels = {2, 5};
+    all.games = 20;
+    one.onlyGame = 17;
+    all.seed = one.seed = 9;
+    const std::vector<GameSpec> full = gameSpecs(all), single = gameSpecs(one);
+    ASSERT_EQ(full.size(), 40u);
+    ASSERT_EQ(single.size(), 2u);
+    EXPECT_EQ(single[0].seed, full[17].seed);
+    EXPECT_EQ(single[1].seed, full[20 + 17].seed);
+    EXPECT_NE(full[0].seed, full[1].seed);
+    EXPECT_NE(full[0].seed, full[20].seed);  // the same game index on another level
+}
+
+// --- Traces -----------------------------------------------------------------------------------------
+
+GameTrace sampleTrace() {
+    GameTrace game;
+    game.spec = makeGameSpec(7, 3, 17);
+    game.spec.bot = BotKind::Random;
+    game.spec.continues = 2;
+    game.spec.maxSeconds = 450.5;
+    game.levelFile = "content/levels/1-3.txt";
+    game.touches = {{153, TouchPhase::Began, 0, 345.079987f, 600.f},
+                    {154, TouchPhase::Moved, 0, 300.799988f, 400.123f},
+                    {157, TouchPhase::Ended, 0, 1.f / 3.f, 0.1f},
+                    {157, TouchPhase::Cancelled, 1, 0.f, 0.f}};
+    game.endState = "victory frames 5400 stars 2 score 12345";
+    return game;
+}
+
+TEST(TraceTest, AGameReadsBackExactly) {
+    const GameTrace game = sampleTrace();
+    std::vector<GameTrace> read;
+    std::string error;
+    ASSERT_TRUE(parseTrace(traceFileHeader() + traceBlock(game) + traceBlock(game), read, error)) << error;
+    ASSERT_EQ(read.size(), 2u);
+    const GameTrace& back = read[1];
+    EXPECT_EQ(back.spec.level, 3);
+    EXPECT_EQ(back.spec.game, 17);
+    EXPECT_EQ(back.spec.runSeed, 7u);
+    EXPECT_EQ(back.spec.seed, game.spec.seed);
+    EXPECT_EQ(back.spec.bot, BotKind::Random);
+    EXPECT_EQ(back.spec.continues, 2);
+    EXPECT_EQ(back.spec.maxSeconds, 450.5);
+    EXPECT_EQ(back.levelFile, game.levelFile);
+    EXPECT_EQ(back.endState, game.endState);
+    ASSERT_EQ(back.touches.size(), game.touches.size());
+    for (std::size_t i = 0; i < game.touches.size(); ++i) {
+        EXPECT_EQ(back.touches[i].frame, game.touches[i].frame);
+        EXPECT_EQ(back.touches[i].phase, game.touches[i].phase);
+        EXPECT_EQ(back.touches[i].id, game.touches[i].id);
+        EXPECT_EQ(back.touches[i].x, game.touches[i].x);  // exact: the replay feeds the same points
+        EXPECT_EQ(back.touches[i].y, game.touches[i].y);
+    }
+}
+
+TEST(TraceTest, DamagedTracesAreRefusedWithTheirLine) {
+    const std::string header = traceFileHeader();
+    const std::string game =
+        "game level 3 index 0 run-seed 1 seed 5 bot greedy continues 0 max-seconds 900\n";
+    struct Case {
+        std::string text;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"", "empty"},
+        {"pellmoor-sim trace 9\n", "line 1"},
+        {header + game, "no end line"},
+        {header + game + game, "line 3"},
+        {header + game + "touch 5 began 0 1 1\ntouch 4 ended 0 1 1\nend x\n",
+         "line 4: touches out of frame order"},
+        {header + game + "touch 5 pressed 0 1 1\nend x\n", "line 3: unknown touch phase"},
+        {header + "touch 5 began 0 1 1\n", "line 2"},
+        {header + "game level 3 index 0 run-seed 1 seed 5 bot smart continues 0 max-seconds 900\n", "bot"},
+    };
+    for (const Case& c : cases) {
+        std::vector<GameTrace> games;
+        std::string error;
+        EXPECT_FALSE(parseTrace(c.text, games, error)) << c.text;
+        EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+    }
+}
+
+// --- Records handed back by a child -----------------------------------------------------------------
+
+TEST(RecordTextTest, ARecordSurvivesTheWayBack) {
+    GameRecord r;
+    r.outcome = Outcome::Failure;
+    r.frames = 7200;
+    r.framesRun = 7500;
+    r.stars = 0;
+    r.movesUsed = 28;
+    r.limitLeft = 0;
+    r.score = 31415;
+    r.turns = 27;
+    r.wavesReached = 2;
+    r.waveCount = 3;
+    r.continuesTaken = 1;
+    r.watchdogReleases = 2;
+    r.boardHash = 0xfedcba9876543210ULL;
+    r.cpuSeconds = 0.125;
+    r.problems = {"level 3 game 1: something", "another one"};
+    r.trace = "game level 3 ...\ntouch 1 began 0 2 3\nend failure\n";
+    GameRecord back;
+    ASSERT_TRUE(parseRecordText(recordText(r), back));
+    EXPECT_EQ(endStateLine(back), endStateLine(r));
+    EXPECT_EQ(back.framesRun, r.framesRun);
+    EXPECT_EQ(back.watchdogReleases, 2);
+    EXPECT_EQ(back.cpuSeconds, 0.125);
+    EXPECT_EQ(back.problems, r.problems);
+    EXPECT_EQ(back.trace, r.trace);
+
+    const std::string text = recordText(r);
+    EXPECT_FALSE(parseRecordText(text.substr(0, text.size() - 5), back));  // cut short
+    EXPECT_FALSE(parseRecordText("", back));
+}
+
+// --- Figures ----------------------------------------------------------------------------------------
+
+TEST(StatsTest, WilsonIntervalMatchesReferenceValues) {
+    struct Case {
+        int wins, games;
+        double low, high;
+    };
+    const Case cases[] = {{0, 10, 0.0, 0.2775},
+                          {10, 10, 0.7225, 1.0},
+                          {5, 10, 0.2366, 0.7634},
+                          {81, 100, 0.7222, 0.8749},
+                          {1, 1, 0.2065, 1.0}};
+    for (const Case& c : cases) {
+        const Interval i = wilsonInterval(c.wins, c.games);
+        EXPECT_NEAR(i.low, c.low, 5e-4) << c.wins << "/" << c.games;
+        EXPECT_NEAR(i.high, c.high, 5e-4) << c.wins << "/" << c.games;
+    }
+}
+
+GameRecord finished(int level, Outcome outcome, int stars, int moves, int left, int score) {
+    GameRecord r;
+    r.spec = makeGameSpec(1, level, 0);
+    r.outcome = outcome;
+    r.stars = stars;
+    r.movesUsed = moves;
+    r.limitLeft = left;
+    r.score = score;
+    r.turns = moves;
+    r.wavesReached = 1;
+    r.waveCount = 2;
+    r.framesRun = 600;
+    return r;
+}
+
+TEST(StatsTest, LevelsAreSummedApartThenTogether) {
+    const std::vector<GameRecord> records = {
+        finished(2, Outcome::Victory, 3, 10, 20, 5000), finished(2, Outcome::Victory, 1, 20, 4, 3000),
+        finished(2, Outcome::Failure, 0, 30, 0, 1000),  finished(5, Outcome::Stuck, 0, 0, 0, 0),
+        finished(5, Outcome::Victory, 2, 12, 8, 2000),
+    };
+    const std::vector<LevelSummary> s = summarise(records);
+    ASSERT_EQ(s.size(), 3u);
+    EXPECT_EQ(s[0].level, 2);
+    EXPECT_EQ(s[0].games, 3);
+    EXPECT_EQ(s[0].wins, 2);
+    EXPECT_EQ(s[0].failures, 1);
+    EXPECT_EQ(s[0].stars, (std::array<int, 4>{1, 1, 0, 1}));
+    EXPECT_DOUBLE_EQ(s[0].movesUsed, 20.0);  // over finished games
+    EXPECT_DOUBLE_EQ(s[0].movesLeft, 12.0);  // over won games
+    EXPECT_DOUBLE_EQ(s[0].score, 3000.0);
+    EXPECT_EQ(s[1].level, 5);
+    EXPECT_EQ(s[1].stuck, 1);
+    EXPECT_EQ(s[1].games, 2);
+    EXPECT_DOUBLE_EQ(s[1].movesUsed, 12.0);  // the stuck game counts in no mean
+    EXPECT_EQ(s[2].level, 0);
+    EXPECT_EQ(s[2].games, 5);
+    EXPECT_EQ(s[2].wins, 3);
+    EXPECT_DOUBLE_EQ(s[2].simulatedSeconds, 50.0);
+}
+
+TEST(StatsTest, JsonLinesCarryTheTableFigures) {
+    const std::vector<LevelSummary> s = summarise(
+        {finished(3, Outcome::Victory, 3, 10, 20, 5000), finished(3, Outcome::Failure, 0, 30, 0, 1000)});
+    std::istringstream lines(jsonLines(s));
+    std::string line;
+    ASSERT_TRUE(std::getline(lines, line));
+    rapidjson::Document d;
+    d.Parse(line.c_str());
+    ASSERT_FALSE(d.HasParseError()) << line;
+    EXPECT_EQ(d["level"].GetInt(), 3);
+    EXPECT_STREQ(d["name"].GetString(), "1-3");
+    EXPECT_EQ(d["games"].GetInt(), 2);
+    EXPECT_EQ(d["wins"].GetInt(), 1);
+    EXPECT_DOUBLE_EQ(d["winRate"].GetDouble(), 0.5);
+    EXPECT_NEAR(d["winRateLow"].GetDouble(), wilsonInterval(1, 2).low, 1e-4);
+    EXPECT_EQ(d["stars"][3].GetInt(), 1);
+    EXPECT_DOUBLE_EQ(d["movesUsed"].GetDouble(), 20.0);
+    EXPECT_EQ(d["waves"].GetInt(), 2);
+    EXPECT_FALSE(std::getline(lines, line));  // one level: no summary line of all levels
+
+    const std::string table = tableText(s);
+    EXPECT_NE(table.find("1-3 (3)"), std::string::npos) << table;
+    EXPECT_NE(table.find("50.0%"), std::string::npos) << table;
+    EXPECT_NE(table.find("1/0/0/1"), std::string::npos) << table;
+}
+
+}  // namespace
