@@ -1,5 +1,7 @@
 #include "desktop_game.h"
 
+#include <SDL.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -117,6 +119,10 @@ private:
 int playDesktopGame(const DesktopGameOptions& options) {
     DesktopRun run(options);
     if (!run.loadReplay()) return 1;
+    // Video stays open until the process ends: the GL driver is not unloaded under the window's
+    // last frames' allocations (the leak checks of the sanitizer builds can name it then).
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+        log("pellmoor: SDL video could not be started: %s", SDL_GetError());
     sdl::DesktopOptions window;
     window.title = GameApplication::kWindowTitle;
     window.width = static_cast<int>(GameApplication::kWindowWidth);

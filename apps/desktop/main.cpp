@@ -4,12 +4,14 @@
 // result, printing what happened; "--engine-demo" runs the engine's own demonstration: nodes
 // running actions for three simulated seconds. "--help" lists the options.
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "desktop_game.h"
@@ -234,7 +236,13 @@ bool parseCommandLine(int argc, char** argv, CommandLine& line) {
         }
         if (takesValue) ++i;
     }
-    if (profile.empty()) profile = freshWritableFolder();
+    if (profile.empty()) {
+        profile = freshWritableFolder();
+    } else if (mkdir(profile.c_str(), 0755) != 0 && errno != EEXIST) {
+        std::printf("pellmoor: cannot make the profile folder %s: %s\n", profile.c_str(),
+                    std::strerror(errno));
+        return false;
+    }
     line.level.writable = profile;
     line.desktop.resources = line.level.resources;
     line.desktop.writable = profile;

@@ -116,7 +116,7 @@ TEST_F(AppWindowTest, LoadingScreenThenTheMapAfterAReplayedTapOnPlay) {
     const std::string loading = _work.file("loading.png");
     const std::string map = _work.file("map.png");
     const RunResult result =
-        run("--seed 7 --replay '" + _work.file("tap.trace") + "' --screenshot-at 5:" + loading +
+        run("--seed 7 --replay '" + _work.file("tap.trace") + "' --screenshot-at 150:" + loading +
             " --screenshot-at 290:" + map + " --quit-at 290");
     ASSERT_EQ(result.exitCode, 0) << result.output;
     EXPECT_NE(result.output.find("Pellmoor: window 540 x 960"), std::string::npos) << result.output;
@@ -130,7 +130,9 @@ TEST_F(AppWindowTest, LoadingScreenThenTheMapAfterAReplayedTapOnPlay) {
     ASSERT_EQ(after.height, kWindowHeight);
     EXPECT_GT(distinctColours(before), 3) << "the loading screen is drawn, not a blank frame";
     EXPECT_GT(distinctColours(after), 3) << "the map is drawn, not a blank frame";
-    EXPECT_GT(differingShare(before, after), 0.25) << "the tap on play left the loading screen for the map";
+    // Frame 150 shows the loading screen some frames before the tap; frame 290 the map after it.
+    EXPECT_GT(differingShare(before, after), 0.4) << "the tap on play left the loading screen for the map\n"
+                                                  << result.output;
 }
 
 TEST_F(AppWindowTest, ClosingSavesTheProfileAndTheNextRunStartsFromIt) {

@@ -16,7 +16,8 @@ std::string levelText(int moves, const std::vector<int>& pieces, const std::stri
     for (int row = 0; row < 8; ++row) {
         for (int column = 0; column < 8; ++column) {
             const int piece = pieces[static_cast<std::size_t>(row * 8 + column)];
-            text += piece == 0 ? " ." : " " + std::to_string(piece);
+            text += ' ';
+            text += piece == 0 ? std::string(".") : std::to_string(piece);
         }
         text += "\n";
     }
