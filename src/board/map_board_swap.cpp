@@ -73,6 +73,9 @@ void MapBoard::onTouchMoved(engine::Touch* touch, engine::Event* event) {
     const float size = board::kCellSize;
     if (at.x >= 0.f && at.x <= size && at.y >= 0.f && at.y <= size) return;
     dragDone = true;
+    // The board may have been locked since the finger went down (a wave walking on, an enemy
+    // strike): the drag then ends without a swap, as a touch that began now would be refused.
+    if (host().isEnemyBoardBusy() || statusLatch != STATUS_PLAYING || isOpLocked()) return;
     // Leaving sideways wins at a corner.
     const int dir = at.x < 0.f ? MOVE_LEFT : at.x > size ? MOVE_RIGHT : at.y < 0.f ? MOVE_DOWN : MOVE_UP;
     MapGrid* neighbour = cell->getGridByDir(dir);

@@ -34,6 +34,25 @@ TEST_F(BoardSwapTest, DragUpSwapsAndTheLineClears) {
     EXPECT_GE(board->score, 60);
 }
 
+TEST_F(BoardSwapTest, ADragThatLeavesItsCellAfterTheBoardLockedSwapsNothing) {
+    layOut(boards::kQuiet);
+    MapItem* moved = piece(9);
+    const engine::Point from = cellPoint(9);
+    testsupport::touchBegan(from);
+    advanceFrames(1);
+    board->setOpLock();  // a wave walks on while the finger is still down
+    testsupport::touchMoved(from + engine::Vec2(0.f, 50.f));
+    advanceFrames(1);
+    testsupport::touchEnded(from + engine::Vec2(0.f, 50.f));
+    advanceFrames(1);
+    EXPECT_EQ(board->swapCount, 0);
+    EXPECT_EQ(piece(9), moved);
+    EXPECT_EQ(board->opLockCount, 1) << "only the walk-on's own lock is held";
+    board->unsetOpLock();
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(board->limitValue, 30) << "no move was charged";
+}
+
 TEST_F(BoardSwapTest, SwapTakesPointTwelveSecondsThenItsBounce) {
     layOut(boards::kQuiet);
     MapItem* a = piece(4);
