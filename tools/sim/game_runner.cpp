@@ -153,7 +153,7 @@ private:
 };
 
 // A player who has won every earlier level once (one star each) with the starting pieces, and
-// holds as many extra-move props as the spec takes continues.
+// holds as many extra-move props as the game allows continues.
 void preparePlayer(const GameSpec& spec) {
     UserData* profile = UserData::getInstance();
     for (int level = 1; level < spec.level; ++level) profile->setMapStar(level, 1);
