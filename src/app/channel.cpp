@@ -14,7 +14,20 @@ std::mutex Channel::lock;
 
 namespace {
 ChannelMsgDispatcher* s_dispatcher = nullptr;
+
+// The pack is sold once per player: a second answer for it (a host that reports the same
+// purchase twice) credits nothing. The mark is set before the gold, so that whoever hears the
+// gold change already sees the pack bought.
+void creditOneCentPack(int gold) {
+    UserData* profile = UserData::getInstance();
+    if (profile->getBuyYiFenQian()) {
+        engine::log("one-cent pack already bought: %d gold not credited again", gold);
+        return;
+    }
+    profile->setBuyYiFenQian(true);
+    profile->addGold(gold);
 }
+}  // namespace
 
 void Channel::send(ChannelDataType kind, intptr_t value) { send(kind, value, std::string()); }
 
@@ -117,6 +130,9 @@ void ChannelMsgDispatcher::handle(const ChannelData& msg) {
             profile->setAddMaxApTime(profile->getAddMaxApTime() + v);
             break;
         }
+        case ChannelDataType::OneCentPack:
+            creditOneCentPack(v);
+            break;
         default:
             // The pay rule (kind 12) and unknown kinds are dropped.
             break;

@@ -31,6 +31,7 @@ enum class ChannelDataType : int {
     ScalePayFont = 15,   // value: host switch
     AddExp = 16,         // value: experience
     AddMaxApTime = 17,   // value: maximum-energy purchases to add (posted by the game, not the host)
+    OneCentPack = 18,    // value: gold; credits the one-cent pack once per player and marks it (game)
 };
 
 // One message, allocated per send and destroyed after it is handled.

@@ -17,6 +17,23 @@ std::mutex s_orderMutex;  // the pending order is written by the game and by hos
 Pay::PendingOrder s_pending;
 
 constexpr int kGetGoodsSound = 4;  // "sound/getgoods"
+constexpr int kOneCentGold = 1000;
+
+// The one-cent pack is sold once: not again once bought, and not a second time while the host has
+// not answered the first order (a window closed and opened again meanwhile).
+bool mayOrderOneCentPack() {
+    if (UserData::getInstance()->getBuyYiFenQian()) {
+        engine::log("one-cent pack order refused: the pack is already bought");
+        return false;
+    }
+    std::lock_guard<std::mutex> guard(s_orderMutex);
+    if (s_pending.popBuyType == static_cast<int>(PopBuyType::OneCentPack)) {
+        engine::log("one-cent pack order refused: an order for it waits for the host (shopId %d)",
+                    s_pending.shopId);
+        return false;
+    }
+    return true;
+}
 
 void clearPending() {
     std::lock_guard<std::mutex> guard(s_orderMutex);
@@ -57,6 +74,11 @@ void sendIfAny(ChannelDataType kind, int amount) {
 }  // namespace
 
 void Pay::order(PopBuyType kind, int shopId, int cnt, int source) {
+    if (kind == PopBuyType::OneCentPack && !mayOrderOneCentPack()) {
+        // Not the host's failure: the order that waits (if any) stays pending.
+        Channel::send(ChannelDataType::DispatchEvent, 0, "OrderFailed");
+        return;
+    }
     {
         std::lock_guard<std::mutex> guard(s_orderMutex);
         s_pending = PendingOrder{static_cast<int>(kind), shopId, cnt, source};
@@ -114,7 +136,8 @@ void Pay::postGoods(int kind, int shopId, int source) {
             if (const int n = amountOf(kProp6, shopId)) sendProps(6, n);
             break;
         case PopBuyType::OneCentPack:
-            Channel::send(ChannelDataType::AddGold, 1000);
+            // Gold and mark travel together: the game thread credits them only once per player.
+            Channel::send(ChannelDataType::OneCentPack, kOneCentGold);
             break;
         case PopBuyType::Prop1Pack:
             sendProps(1, 4);

@@ -12,7 +12,7 @@ enum class PopBuyType : int {
     MaxEnergy = 4,    // +2 maximum energy; also the kind of props bought with gold
     Kind5 = 5,        // nothing of its own
     Prop6Pack = 6,    // 1: 2 of prop 6, 2: 5
-    OneCentPack = 7,  // 1000 gold
+    OneCentPack = 7,  // 1000 gold, once per player
     Prop1Pack = 8,    // 4 of prop 1
     Prop3Pack = 9,    // 2 of prop 3
     ExpPack = 10,     // 1: 150 experience, 2: 450, 3: 900, 4: 2500
@@ -31,7 +31,8 @@ public:
     };
 
     // --- Real money (any thread for the results) ---
-    // Remembers the order and asks the host to take it (game thread).
+    // Remembers the order and asks the host to take it (game thread). A one-cent pack already
+    // bought, or already ordered and unanswered, is refused: one log line and "OrderFailed".
     static void order(PopBuyType kind, int shopId, int cnt, int source);
     // Posts the goods of the order; kind and shopId 0 mean the pending order. Clears it.
     static void orderSuccess(int kind, int shopId, int cnt, int source);

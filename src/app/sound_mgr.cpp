@@ -176,8 +176,10 @@ std::string SoundMgr::musicFileOf(int track) {
 }
 
 void SoundMgr::playBgMusic(int track) {
-    if (!musicOn) return;
+    // Remembered even while music is off, so that switching it on later plays the track of the
+    // screen the player is on.
     requestedTrack = track;
+    if (!musicOn) return;
     if (musicId < 0) {
         musicId = engine::AudioEngine::play2d(musicFileOf(track), true, musicVolume);
         return;

@@ -27,7 +27,7 @@ public:
     static std::vector<std::string> filesOf(SoundType type);  // file names with their extension
 
     // --- Music (track 1 world map, 2 battle, other numbers the dialogue) ---
-    void playBgMusic(int track);  // starts the track if none plays; a playing track goes on
+    void playBgMusic(int track);  // remembers the track; starts it if music is on and none plays
     void stopBgMusic();
     void pauseSound();   // stops the music (if music is on)
     void resumeSound();  // plays the last requested track again (if music is on)
@@ -40,7 +40,7 @@ public:
     bool isMusicOn() const { return musicOn; }
     bool isSoundOn() const { return soundOn; }
     int getMusicId() const { return musicId; }                // audio id of the playing track, -1 if none
-    int getRequestedTrack() const { return requestedTrack; }  // -1 until a track was asked for
+    int getRequestedTrack() const { return requestedTrack; }  // last track asked for, -1 if none
 
 private:
     SoundMgr();

@@ -178,7 +178,7 @@ void MainView::loadRes() {
     showChapterTitle(chapter);
     showStarInfo(chapter, Global::getCurrStarsInChapter(chapter));
     placeStarBar(chapter);
-    visible("fudai", !UserData::getInstance()->getBuyYiFenQian());
+    showFuDai();
     if (Node* redeem = getWidgetByName("MapView_btn_12_0")) {
         redeem->setScale(kRedeemScale);
         redeem->setVisible(Global::setDuihuanPackage.load() != kRedeemHidden);
@@ -198,9 +198,17 @@ void MainView::moveForVisibleOrigin() {
 }
 
 void MainView::listenToProfile() {
+    // A one-cent pack paid after its window closed marks the profile before its gold arrives, so
+    // the gold change also takes its button away.
     for (const char* name : kProfileEvents)
-        GameCustomEvent::getInstance()->addEventListener(this, name,
-                                                         [this](const GameEvent&) { initUserData(); });
+        GameCustomEvent::getInstance()->addEventListener(this, name, [this](const GameEvent&) {
+            initUserData();
+            showFuDai();
+        });
+}
+
+void MainView::showFuDai() {
+    visible("fudai", !UserData::getInstance()->getBuyYiFenQian());
 }
 
 int MainView::addNewScene(int lastPassed, int chapter) {

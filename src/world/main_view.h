@@ -93,6 +93,7 @@ public:
     void apTimer(float dt);  // every second: the time to the next energy point while empty
     void initUserData();
     void checkEnableStrengthen();
+    void showFuDai();  // the one-cent pack's button, shown until the pack is bought
     static std::string formatApTime(int seconds);  // "m:ss"
 
     // --- Button handlers (each acts on release) ---

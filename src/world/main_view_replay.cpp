@@ -13,10 +13,9 @@
 #include "engine/director.h"
 #include "engine/layer.h"
 #include "engine/layout.h"
-#include "engine/layout_loader.h"
 #include "engine/particle_system.h"
-#include "engine/rich_text.h"
 #include "engine/sprite.h"
+#include "guide/guide_art.h"
 #include "player/user_data.h"
 #include "ui/public_pop_win.h"
 #include "world/check_point.h"
@@ -33,13 +32,10 @@ constexpr const char* kPathEffect = "pellmoorUI/unlockGuangzhuAnimotion.csb";
 constexpr const char* kStarParticle = "Plist/xiaoguailizi-a.plist";
 constexpr const char* kStarShine = "pellmoorUI/UIStarShine.csb";
 constexpr const char* kGuideName = "firstPassChapterGuide";
-constexpr const char* kGuideNode = "pellmoorUI/NewGuideNode.csb";
 constexpr const char* kGuideText = "newGuild/mainView_firstPassChapter.json";
 constexpr const char* kGuideFinger = "newGuild/NewGuide_finger.png";
-const Vec2 kGuideTextAt(340.f, 719.f);
+const Vec2 kGuideNodeAt(340.f, 719.f);
 const Vec2 kGuideFingerAt(480.f, 447.f);
-const Size kGuideTextSize(255.f, 85.f);
-constexpr float kGuideTextSpacing = -5.f;
 constexpr float kFingerSlide = 320.f;
 constexpr float kFingerSeconds = 1.5f;
 constexpr uint8_t kGuideShade = 150;
@@ -72,18 +68,6 @@ float shakeSeconds() {
     return total;
 }
 
-// A rich text of the runs of a JSON file, laid out in a fixed box as the guide texts are.
-RichText* richTextFrom(const std::string& path) {
-    RichText* text = RichText::create();
-    for (const RichTextRun& run : Global::getRTfromJson(path)) {
-        text->pushBackElement(RichElementText::create(run.tag, run.color, run.opacity, run.content, run.font,
-                                                      static_cast<float>(run.size)));
-    }
-    text->ignoreContentAdaptWithSize(false);
-    text->setContentSize(kGuideTextSize);
-    text->setVerticalSpace(kGuideTextSpacing);
-    return text;
-}
 }  // namespace
 
 // --- The pass event ------------------------------------------------------------------------------
@@ -170,11 +154,11 @@ void MainView::addFirstPassChapterGuide() {
     LayerColor* guide = LayerColor::create(Color4B(0, 0, 0, kGuideShade));
     guide->setName(kGuideName);
     guide->setPosition(Director::getInstance()->getVisibleOrigin());
-    if (Node* node = LayoutLoader::createNode(kGuideNode)) guide->addChild(node);
-    RichText* text = richTextFrom(kGuideText);
-    text->setName("richText");
-    text->setPosition(kGuideTextAt);
-    guide->addChild(text, 1);
+    // The girl speaks from her bubble: the text travels inside the guide node.
+    Node* speaker = guide_art::createGuideNode(kGuideText);
+    speaker->setName("dialogNode");
+    speaker->setPosition(kGuideNodeAt);
+    guide->addChild(speaker, 1);
     Sprite* finger = Sprite::create(kGuideFinger);
     finger->setName("finger");
     finger->setPosition(kGuideFingerAt);

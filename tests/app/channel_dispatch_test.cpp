@@ -105,7 +105,7 @@ TEST_F(ChannelDispatchTest, PayRuleAndUnknownKindsChangeNothing) {
     profile->saveData();
     const std::string before = sandbox.dir.read("user.xml");
     Channel::send(ChannelDataType::PayRule, 5);
-    Channel::send(static_cast<ChannelDataType>(18), 5);
+    Channel::send(static_cast<ChannelDataType>(64), 5);
     Channel::send(static_cast<ChannelDataType>(-1), 5);
     sandbox.drainChannel();
     profile->saveData();

@@ -249,6 +249,109 @@ TEST_F(PayTest, EntryPointsOnManyThreadsCreditEveryGoodExactlyOnce) {
     EXPECT_EQ(Channel::pendingForTests(), 0u);
 }
 
+// ---- The one-cent pack, sold once per player ----------------------------------------------------
+
+// The host may report one purchase more than once (its plain answer and its detailed one, or a
+// retry); the pack's 1000 gold arrive once and the pack is marked bought.
+struct OneCentAnswersCase {
+    const char* name;
+    bool boughtBefore;         // the profile already marks the pack
+    std::vector<int> answers;  // 0: orderSuccess() for the pending order, 1: orderSuccessGZ(7, ...)
+    int goldCredited;
+    int refusedCredits;  // answers that reached the game thread after the pack was marked
+};
+
+void PrintTo(const OneCentAnswersCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class OneCentAnswersTest : public PayTest, public ::testing::WithParamInterface<OneCentAnswersCase> {};
+
+TEST_P(OneCentAnswersTest, TheGoldArrivesOnceAndThePackIsMarked) {
+    const OneCentAnswersCase& c = GetParam();
+    profile->setBuyYiFenQian(c.boughtBefore);
+    if (!c.boughtBefore) Pay::order(PopBuyType::OneCentPack, 1000, 1, 0);
+    testsupport::LogCapture log;
+    for (int answer : c.answers) {
+        if (answer == 0)
+            IAPJni::orderSuccess();
+        else
+            IAPJni::orderSuccessGZ(7, 1000, 1, 0);
+        sandbox.drainChannel();
+    }
+    EXPECT_EQ(profile->getGold(), 50 + c.goldCredited);
+    EXPECT_TRUE(profile->getBuyYiFenQian());
+    EXPECT_EQ(sandbox.savedFile().at("gold").asInt(), 50 + c.goldCredited);
+    EXPECT_EQ(log.count("one-cent pack already bought: 1000 gold not credited again"), c.refusedCredits);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, OneCentAnswersTest,
+    // A plain answer after the pending order was answered names no order and credits nothing.
+    ::testing::Values(OneCentAnswersCase{"plainThenDetailed", false, {0, 1}, 1000, 1},
+                      OneCentAnswersCase{"detailedTwice", false, {1, 1}, 1000, 1},
+                      OneCentAnswersCase{"detailedThenPlain", false, {1, 0}, 1000, 0},
+                      OneCentAnswersCase{"oneAnswer", false, {0}, 1000, 0},
+                      OneCentAnswersCase{"boughtInAnEarlierSession", true, {1}, 0, 1}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PayTest, TwoOneCentAnswersQueuedBeforeTheGameThreadRunsStillCreditOnce) {
+    Pay::order(PopBuyType::OneCentPack, 1000, 1, 0);
+    IAPJni::orderSuccessGZ(7, 1000, 1, 0);
+    IAPJni::orderSuccessGZ(7, 1000, 1, 0);
+    sandbox.drainChannel();
+    EXPECT_EQ(profile->getGold(), 1050);
+    EXPECT_EQ(sandbox.events(), (std::vector<Event>{{"OrderSuccess", 0}, {"OrderSuccess", 0}}));
+}
+
+// A second order would make the host charge again for goods that are then not credited.
+enum class OneCentState { Bought, Unanswered };
+
+class OneCentOrderRefusedTest : public PayTest, public ::testing::WithParamInterface<OneCentState> {};
+
+TEST_P(OneCentOrderRefusedTest, TheHostIsNotAskedAndTheWindowHearsAFailure) {
+    if (GetParam() == OneCentState::Bought) {
+        profile->setBuyYiFenQian(true);
+    } else {
+        Pay::order(PopBuyType::OneCentPack, 1000, 1, 0);
+    }
+    const std::size_t ordersBefore = host.host().argsOf("orderShop").size();
+    testsupport::LogCapture log;
+
+    Pay::order(PopBuyType::OneCentPack, 1000, 1, 0);
+    EXPECT_EQ(host.host().argsOf("orderShop").size(), ordersBefore);
+    EXPECT_EQ(log.count("one-cent pack order refused"), 1);
+    sandbox.drainChannel();
+    EXPECT_EQ(sandbox.events(), (std::vector<Event>{{"OrderFailed", 0}}));
+    EXPECT_EQ(profile->getGold(), 50);
+
+    if (GetParam() == OneCentState::Unanswered) {
+        EXPECT_EQ(Pay::pendingOrder().popBuyType, 7) << "the first order still waits for its answer";
+        IAPJni::orderSuccess();
+        sandbox.drainChannel();
+        EXPECT_EQ(profile->getGold(), 1050);
+        EXPECT_TRUE(profile->getBuyYiFenQian());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(States, OneCentOrderRefusedTest,
+                         ::testing::Values(OneCentState::Bought, OneCentState::Unanswered),
+                         [](const auto& info) {
+                             return std::string(info.param == OneCentState::Bought ? "bought" : "unanswered");
+                         });
+
+TEST_F(PayTest, AFailedOneCentOrderLeavesThePackForSale) {
+    Pay::order(PopBuyType::OneCentPack, 1000, 1, 0);
+    IAPJni::orderFaild();
+    sandbox.drainChannel();
+    Pay::order(PopBuyType::OneCentPack, 1000, 1, 0);
+    EXPECT_EQ(host.host().argsOf("orderShop").size(), 2u);
+    IAPJni::orderSuccess();
+    sandbox.drainChannel();
+    EXPECT_EQ(profile->getGold(), 1050);
+    EXPECT_TRUE(profile->getBuyYiFenQian());
+}
+
 // ---- Redeemed goods and host switches --------------------------------------------------------
 
 struct RedeemCase {

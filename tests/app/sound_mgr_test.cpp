@@ -99,11 +99,8 @@ TEST_F(SoundMgrTest, ATrackAskedForWhileAnotherPlaysKeepsTheFirstPlaying) {
     EXPECT_EQ(mgr->getRequestedTrack(), 3);
 }
 
-TEST_F(SoundMgrTest, MusicOffAtStartThenSwitchedOnPlaysTheTalkTrack) {
+TEST_F(SoundMgrTest, MusicOffAtStartWithNoTrackAskedForThenSwitchedOnPlaysTheTalkTrack) {
     SoundMgr* mgr = managerWith(false, true);
-    mgr->playBgMusic(1);  // refused and not remembered
-    EXPECT_TRUE(played().empty());
-
     mgr->setMusicOn();
     EXPECT_EQ(played(), (Files{"music/talk.mp3"}));
     EXPECT_TRUE(sandbox.profile()->isMusicOn);
@@ -112,6 +109,51 @@ TEST_F(SoundMgrTest, MusicOffAtStartThenSwitchedOnPlaysTheTalkTrack) {
     EXPECT_EQ(mgr->getMusicId(), -1);
     EXPECT_EQ(count(AudioRecord::Op::Stop), 1);
     EXPECT_FALSE(sandbox.profile()->isMusicOn);
+}
+
+// A screen asks for its track while music is off; switching music on later must play that track.
+struct MutedTrackCase {
+    const char* name;
+    std::vector<int> askedWhileOff;  // tracks asked for in this order while music is off
+    Files playedWhenSwitchedOn;
+};
+
+void PrintTo(const MutedTrackCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class MutedTrackTest : public SoundMgrTest, public ::testing::WithParamInterface<MutedTrackCase> {};
+
+TEST_P(MutedTrackTest, SwitchingMusicOnPlaysTheLastTrackAskedForWhileOff) {
+    SoundMgr* mgr = managerWith(false, true);
+    for (int track : GetParam().askedWhileOff) mgr->playBgMusic(track);
+    EXPECT_TRUE(played().empty());
+    EXPECT_EQ(mgr->getMusicId(), -1);
+
+    mgr->setMusicOn();
+    EXPECT_EQ(played(), GetParam().playedWhenSwitchedOn);
+    EXPECT_GE(mgr->getMusicId(), 0);
+    ASSERT_EQ(sandbox.audio().records().size(), 1u);
+    EXPECT_TRUE(sandbox.audio().records()[0].loop);
+}
+
+INSTANTIATE_TEST_SUITE_P(Tracks, MutedTrackTest,
+                         ::testing::Values(MutedTrackCase{"worldMap", {1}, {"music/bg.mp3"}},
+                                           MutedTrackCase{"battle", {2}, {"music/war.mp3"}},
+                                           MutedTrackCase{"mapThenBattle", {1, 2}, {"music/war.mp3"}},
+                                           MutedTrackCase{"dialogueThenBattle", {3, 2}, {"music/war.mp3"}},
+                                           MutedTrackCase{"battleThenMap", {2, 1}, {"music/bg.mp3"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SoundMgrTest, HostSilenceThenSoundOnResumesTheTrackAskedForMeanwhile) {
+    SoundMgr* mgr = managerWith(true, true);
+    mgr->setSoundStatus(false);
+    mgr->playBgMusic(2);  // the battle starts while the host keeps the game silent
+    EXPECT_TRUE(played().empty());
+
+    mgr->setSoundStatus(true);
+    mgr->resumeSound();
+    EXPECT_EQ(played(), (Files{"music/war.mp3"}));
 }
 
 TEST_F(SoundMgrTest, SetSoundOnFlipsTheSwitchAndStoresIt) {

@@ -378,4 +378,64 @@ TEST_F(OfferTest, AnAnswerAfterTheWindowClosedChangesNothingInItButStillCreditsT
     EXPECT_EQ(windowEvents, 0);
 }
 
+// The player closes the one-cent window before the host answers. The late answer must credit the
+// pack once and take its button away, open nothing, and leave nothing to buy a second time.
+enum class BeforeTheAnswer { NothingMore, ReopenAndBuyAgain };
+
+class LateOneCentAnswerTest : public OfferTest, public ::testing::WithParamInterface<BeforeTheAnswer> {};
+
+TEST_P(LateOneCentAnswerTest, ThePackIsCreditedOnceAndItsButtonGoes) {
+    MainView* map = enterWorldMap();
+    ASSERT_NE(map, nullptr);
+    const int gold = profile()->getGold();
+    press(map->getWidgetByName("fudai"));
+    settle();
+    RefPtr<BuyYiFenQianPopWin> first(openWin<BuyYiFenQianPopWin>());
+    ASSERT_NE(first.get(), nullptr);
+    press(first, "bt_confirm");
+    press(first, "bt_back");
+    settle();
+    ASSERT_FALSE(isListed(first));
+    ASSERT_TRUE(map->getWidgetByName("fudai")->isVisible()) << "nothing is paid yet";
+
+    if (GetParam() == BeforeTheAnswer::ReopenAndBuyAgain) {
+        press(map->getWidgetByName("fudai"));
+        settle();
+        RefPtr<BuyYiFenQianPopWin> second(openWin<BuyYiFenQianPopWin>());
+        ASSERT_NE(second.get(), nullptr);
+        press(second, "bt_confirm");
+        sandbox.drainChannel();
+        settle();
+        EXPECT_FALSE(isListed(second)) << "the refused order closes the window as a failure does";
+    }
+    EXPECT_EQ(orders().size(), 1u) << "the host is asked to charge once";
+    const std::size_t events = sandbox.events().size();
+
+    hostAnswers(true);
+    IAPJni::orderSuccessGZ(7, 1000, 1, 0);  // the same purchase reported once more
+    sandbox.drainChannel();
+    EXPECT_EQ(profile()->getGold(), gold + 1000);
+    EXPECT_TRUE(profile()->getBuyYiFenQian());
+    EXPECT_FALSE(map->getWidgetByName("fudai")->isVisible());
+    EXPECT_EQ(map->getValue("MapView_num_2_2"), std::to_string(gold + 1000));
+
+    EXPECT_TRUE(first->getAnimRoot()->isVisible()) << "no goods effect on the closed window";
+    for (Node* child : first->getMask()->getChildren()) EXPECT_EQ(child->getChildByName("amount"), nullptr);
+    advanceSeconds(2.0);
+    EXPECT_TRUE(PublicPopWin::getOpenWins().empty());
+    for (std::size_t i = events; i < sandbox.events().size(); ++i)
+        EXPECT_NE(sandbox.events()[i].first, "OpenWinEvent");
+
+    sandbox.reload();
+    EXPECT_TRUE(UserData::getInstance()->getBuyYiFenQian()) << "the mark is saved";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LateOneCentAnswerTest,
+                         ::testing::Values(BeforeTheAnswer::NothingMore, BeforeTheAnswer::ReopenAndBuyAgain),
+                         [](const auto& info) {
+                             return std::string(info.param == BeforeTheAnswer::NothingMore
+                                                    ? "nothingMore"
+                                                    : "reopenAndBuyAgain");
+                         });
+
 }  // namespace

@@ -53,9 +53,24 @@ TEST_F(MapChapterTest, PassingLevelTenAddsPageTwoWithoutScrollingAndShowsTheSwip
     EXPECT_EQ(node(10)->getShownStars(), 3);
     Node* guide = map->getChildByName("firstPassChapterGuide");
     ASSERT_NE(guide, nullptr);
-    auto* text = dynamic_cast<RichText*>(guide->getChildByName("richText"));
+    // The girl stands at (340, 719) and her words are in her bubble, not apart from her.
+    Node* speaker = guide->getChildByName("dialogNode");
+    ASSERT_NE(speaker, nullptr);
+    EXPECT_EQ(speaker->getPosition(), Vec2(340.f, 719.f));
+    auto* text = dynamic_cast<RichText*>(speaker->getChildByName("richText"));
     ASSERT_NE(text, nullptr);
     EXPECT_GT(text->getElementCount(), 0u);
+    Node* bubble = speaker->getChildByName("NG_bubble");
+    ASSERT_NE(bubble, nullptr);
+    const Size bubbleSize = bubble->getContentSize();
+    const Vec2 low = bubble->convertToWorldSpace(Vec2::ZERO);
+    const Vec2 high = bubble->convertToWorldSpace(Vec2(bubbleSize.width, bubbleSize.height));
+    const Vec2 words = text->convertToWorldSpace(
+        Vec2(text->getContentSize().width * 0.5f, text->getContentSize().height * 0.5f));
+    EXPECT_TRUE(words.x > low.x && words.x < high.x && words.y > low.y && words.y < high.y)
+        << "words at (" << words.x << ", " << words.y << "), bubble (" << low.x << ", " << low.y << ")-("
+        << high.x << ", " << high.y << ")";
+    EXPECT_NE(speaker->getChildByName("girl"), nullptr);
     Node* finger = guide->getChildByName("finger");
     ASSERT_NE(finger, nullptr);
     advanceSeconds(0.75);

@@ -118,26 +118,33 @@ std::string enemyHp(const WaveFields& e, const Catalogue& catalogue) {
     return std::to_string(static_cast<long long>(hp));
 }
 
+const SkillRecord* findSkill(const Catalogue& catalogue, unsigned id) {
+    const auto it = std::find_if(catalogue.skills.begin(), catalogue.skills.end(),
+                                 [&](const SkillRecord& s) { return s.id == static_cast<int>(id); });
+    return it == catalogue.skills.end() ? nullptr : &*it;
+}
+
+// Written to a stream rather than joined with "literal" + string: g++ 12 at -O3 reports a false
+// overlap (-Wrestrict) on such joins, which breaks release builds with warnings as errors.
 std::string enemyDetails(const WaveFields& e, const Catalogue* catalogue) {
     static const char* const kinds[] = {"empty",   "enemy",   "enemy", "enemy",   "enemy",           "enemy",
                                         "hostage", "hostage", "cage",  "granary", "wooden obstacle", "boss"};
-    std::string text = e.kind < std::size(kinds) ? kinds[e.kind] : "kind " + std::to_string(e.kind);
-    if (e.kind >= 1 && e.kind <= 5) text += " " + std::to_string(e.kind == 5 ? 1 : e.kind);
-    text += ", level " + std::to_string(e.level);
-    if (e.size > 1) text += ", " + std::to_string(e.size) + " x " + std::to_string(e.size);
-    if (e.bossId) text += ", boss record " + std::to_string(e.bossId);
-    if (catalogue) text += ", " + enemyHp(e, *catalogue) + " hp";
+    std::ostringstream text;
+    if (e.kind < std::size(kinds))
+        text << kinds[e.kind];
+    else
+        text << "kind " << e.kind;
+    if (e.kind >= 1 && e.kind <= 5) text << ' ' << (e.kind == 5 ? 1u : e.kind);
+    text << ", level " << e.level;
+    if (e.size > 1) text << ", " << e.size << " x " << e.size;
+    if (e.bossId) text << ", boss record " << e.bossId;
+    if (catalogue) text << ", " << enemyHp(e, *catalogue) << " hp";
     if (e.skillId) {
-        text += ", skill " + std::to_string(e.skillId);
-        if (catalogue) {
-            const auto it =
-                std::find_if(catalogue->skills.begin(), catalogue->skills.end(),
-                             [&](const SkillRecord& s) { return s.id == static_cast<int>(e.skillId); });
-            if (it != catalogue->skills.end())
-                text += " " + it->name + " (every " + std::to_string(it->cd) + " moves)";
-        }
+        text << ", skill " << e.skillId;
+        const SkillRecord* skill = catalogue ? findSkill(*catalogue, e.skillId) : nullptr;
+        if (skill) text << ' ' << skill->name << " (every " << skill->cd << " moves)";
     }
-    return text;
+    return text.str();
 }
 
 void drawWave(std::ostringstream& out, const LevelWords& w, int wave, const Catalogue* catalogue,

@@ -310,7 +310,8 @@ std::vector<std::string> waveTokens(const LevelWords& words, int wave) {
              ++r) {
             for (int c = i % kWaveColumns;
                  c < std::min(kWaveColumns, i % kWaveColumns + static_cast<int>(f.size)); ++c) {
-                if (words[first + r * kWaveColumns + c] == 0) out[r * kWaveColumns + c] = "*";
+                // A char, not the literal "*": g++ 12 at -O3 warns falsely (-Wrestrict) on that.
+                if (words[first + r * kWaveColumns + c] == 0) out[r * kWaveColumns + c] = '*';
             }
         }
     }
