@@ -1,6 +1,8 @@
 // The placeholder art: the five pieces can be told apart by shape as well as by colour, the
-// files kept under Resources/ are the ones the generator makes, every sound the game plays has a
-// file, and the atlases and bitmap fonts load. Needs no display.
+// files kept under Resources/ are the ones the generator makes, pictures have the shape the
+// layouts show them at, every sound the game plays has a file, the atlases, bitmap fonts,
+// particle files and chapter backgrounds load, the bar masks let the bars show, and no two
+// dialogue portraits are the same picture. Needs no display.
 
 #include <gtest/gtest.h>
 
@@ -8,19 +10,28 @@
 
 #include <SDL_image.h>
 
+#include <rapidjson/document.h>
+
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "app/res.h"
 #include "assets.h"
 #include "engine/file_utils.h"
 #include "engine/label.h"
+#include "engine/particle_system.h"
 #include "engine/sdl_audio.h"
 #include "engine/sprite_frame.h"
 #include "engine/texture.h"
 #include "output.h"
 #include "support/engine_test.h"
+#include "ui/goods_effect.h"
 
 namespace desktoptest {
 namespace {
@@ -179,17 +190,21 @@ TEST_F(PlaceholderArtInGame, EverySoundOfTheSoundTableAndEveryTrackHasAFile) {
 TEST_F(PlaceholderArtInGame, PieceAtlasesNameTheirFramesAndTheBitmapFontsMeasureFromTheirFiles) {
     for (int piece = 1; piece <= 5; ++piece) {
         const std::string id = std::to_string(piece);
-        ASSERT_TRUE(
-            engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("res/item_" + id + ".plist"));
-        for (int frame = 1; frame <= 4; ++frame) {
-            engine::SpriteFrame* f = engine::SpriteFrameCache::getInstance().getSpriteFrameByName(
-                "item_" + id + "_" + std::to_string(frame) + ".png");
-            ASSERT_NE(f, nullptr) << "piece " << piece << " frame " << frame;
-            EXPECT_EQ(f->getRect().size, engine::Size(72.f, 72.f));
-            EXPECT_TRUE(f->getTexture()->hasImage());
+        // The piece's own animation and the glow of a special piece of its colour.
+        for (const std::string atlas : {"item_", "itemEffect_"}) {
+            const std::string prefix = atlas + id + "_";
+            ASSERT_TRUE(engine::SpriteFrameCache::getInstance().addSpriteFramesWithFile("res/" + atlas + id +
+                                                                                        ".plist"));
+            for (int frame = 1; frame <= 4; ++frame) {
+                engine::SpriteFrame* f = engine::SpriteFrameCache::getInstance().getSpriteFrameByName(
+                    prefix + std::to_string(frame) + ".png");
+                ASSERT_NE(f, nullptr) << prefix << " frame " << frame;
+                EXPECT_EQ(f->getRect().size, engine::Size(72.f, 72.f));
+                EXPECT_TRUE(f->getTexture()->hasImage());
+            }
+            EXPECT_FALSE(engine::SpriteFrameCache::getInstance().hasSpriteFrame(prefix + "5.png"))
+                << "the frame list ends after the fourth";
         }
-        EXPECT_FALSE(engine::SpriteFrameCache::getInstance().hasSpriteFrame("item_" + id + "_5.png"))
-            << "the frame list ends after the fourth";
     }
     for (const std::string font : {"num7", "num10"}) {
         const std::string fnt = "pellmoorUI/images/fnt/" + font + ".fnt";
@@ -203,6 +218,186 @@ TEST_F(PlaceholderArtInGame, PieceAtlasesNameTheirFramesAndTheBitmapFontsMeasure
                         .addImage("pellmoorUI/images/fnt/" + font + ".png")
                         ->hasImage());
     }
+}
+
+// The enemies' landing dust: the atlases in anim/ name frames of a texture made here; every
+// frame the game plays lies inside it.
+TEST_F(PlaceholderArtInGame, LandingDustAtlasesFindEveryFrameInTheirTextures) {
+    const struct {
+        const char* plist;
+        const char* prefix;
+        std::size_t frames;
+    } atlases[] = {{"anim/item_fall.plist", "item_fall_", 8},
+                   {"anim/specialItem_fall.plist", "specialItem_fall_", 12},
+                   {"anim/boss_fall.plist", "boss_fall_", 10}};
+    for (const auto& atlas : atlases) {
+        SCOPED_TRACE(atlas.plist);
+        const SpriteFrameList frames = Res::createFramesWithPList(atlas.plist, atlas.prefix);
+        ASSERT_EQ(frames.size(), atlas.frames);
+        for (const auto& frame : frames) {
+            const engine::Texture2D* texture = frame->getTexture();
+            ASSERT_TRUE(texture && texture->hasImage());
+            EXPECT_LE(frame->getRect().getMaxX(), static_cast<float>(texture->getPixelsWide()));
+            EXPECT_LE(frame->getRect().getMaxY(), static_cast<float>(texture->getPixelsHigh()));
+        }
+    }
+}
+
+// The chapter backgrounds keep the names the game asks for (".jpg") but hold PNG data, which
+// keeps them exact; the engine reads a picture by what it holds, not by its name.
+TEST_F(PlaceholderArtInGame, ChapterBackgroundsLoadWithTheScreenSize) {
+    std::vector<std::string> backgrounds = {"pellmoorUI/images/Loading_img_2.jpg"};
+    for (int chapter = 1; chapter <= 4; ++chapter) {
+        backgrounds.push_back("pellmoorUI/images/MapView_img_bg" + std::to_string(chapter) + ".jpg");
+        backgrounds.push_back("UItex/board/bg_" + std::to_string(chapter) + ".jpg");
+    }
+    for (const std::string& file : backgrounds) {
+        engine::Texture2D* texture = engine::TextureCache::getInstance().addImage(file);
+        ASSERT_NE(texture, nullptr) << file;
+        EXPECT_TRUE(texture->hasImage()) << file << " did not decode";
+        EXPECT_EQ(texture->getContentSize(), engine::Size(640.f, 1136.f)) << file;
+    }
+}
+
+TEST_F(PlaceholderArtInGame, ParticleFilesOfTheGameBurstAndEnd) {
+    for (const char* file :
+         {"res/clear.plist", "Plist/yellow_succeed.plist", "Plist/Particle_comboFont.plist"}) {
+        engine::ParticleSystem* burst = engine::ParticleSystem::create(file);
+        ASSERT_NE(burst, nullptr) << file;
+        EXPECT_GT(burst->getTotalParticles(), 0) << file;
+        EXPECT_GT(burst->getEmissionRate(), 0.f) << file;
+        EXPECT_GT(burst->getDuration(), 0.f) << file << " would burst for ever";
+        EXPECT_GT(burst->getLife(), 0.f) << file;
+    }
+}
+
+// The loading bar and the map's chest bar are clipped by these masks at alpha 0.5: the bar shows
+// only where the mask is opaque, so the mask must be opaque along the whole bar.
+TEST(PlaceholderArt, BarMasksAreOpaqueAlongTheBar) {
+    for (const char* path :
+         {"pellmoorUI/images/Loading_img_mask.png", "pellmoorUI/images/MapView_img_mask.png"}) {
+        SCOPED_TRACE(path);
+        artgen::Canvas mask;
+        ASSERT_TRUE(artgen::Canvas::loadPng(std::string(PELLMOOR_RESOURCES_DIR) + "/" + path, mask));
+        const int middle = mask.height() / 2;
+        for (int x = mask.height() / 2; x < mask.width() - mask.height() / 2; ++x)
+            ASSERT_GT(mask.at(x, middle).a, 0.5f) << "clear at x = " << x;
+        EXPECT_LT(mask.at(0, 0).a, 0.5f) << "the mask's corners are round, like the bar's";
+    }
+}
+
+TEST(PlaceholderArt, NoTwoDialoguePortraitsAreTheSamePicture) {
+    std::vector<int> figures;
+    for (int n = 1; n <= 14; ++n) figures.push_back(n);
+    for (int n = 20; n <= 25; ++n) figures.push_back(n);
+    std::map<int, artgen::Canvas> portraits;
+    for (const int figure : figures) {
+        const std::string path =
+            std::string(PELLMOOR_RESOURCES_DIR) + "/export/dialog/figure_" + std::to_string(figure) + ".png";
+        ASSERT_TRUE(artgen::Canvas::loadPng(path, portraits[figure])) << path;
+    }
+    for (std::size_t i = 0; i < figures.size(); ++i)
+        for (std::size_t j = i + 1; j < figures.size(); ++j) {
+            const artgen::Canvas& a = portraits[figures[i]];
+            const artgen::Canvas& b = portraits[figures[j]];
+            ASSERT_EQ(a.width(), b.width());
+            ASSERT_EQ(a.height(), b.height());
+            int differing = 0;
+            for (int y = 0; y < a.height(); ++y)
+                for (int x = 0; x < a.width(); ++x) differing += distance(a.at(x, y), b.at(x, y)) > 40.0;
+            EXPECT_GT(differing, a.width() * a.height() / 20)
+                << "portraits " << figures[i] << " and " << figures[j] << " look the same";
+        }
+}
+
+// --- Pictures against the layouts that show them ---------------------------------------------------
+
+struct LayoutUse {
+    std::string layout, node;
+    float width = 0.f, height = 0.f;  // 0 when the node takes the picture's own size
+    bool stretches = false;           // a nine-slice or a button face, made to be stretched
+};
+
+void collectUses(const rapidjson::Value& node, const std::string& layout,
+                 std::map<std::string, std::vector<LayoutUse>>& uses) {
+    if (!node.IsObject()) return;
+    const auto text = [&](const char* key) {
+        return node.HasMember(key) && node[key].IsString() ? std::string(node[key].GetString())
+                                                           : std::string();
+    };
+    const bool atlas = node.HasMember("atlas") && node["atlas"].IsBool() && node["atlas"].GetBool();
+    LayoutUse use{layout, text("name")};
+    if (node.HasMember("size") && node["size"].IsArray() && node["size"].Size() == 2) {
+        use.width = node["size"][0].GetFloat();
+        use.height = node["size"][1].GetFloat();
+    }
+    const std::string type = text("type");
+    // The kit's pictures are made to stretch (see the generator's README), wherever they are used.
+    const bool kit = text("picture").rfind("pellmoorUI/images/kit/", 0) == 0 ||
+                     text("normal").rfind("pellmoorUI/images/kit/", 0) == 0;
+    use.stretches = kit || type == "Button" || type == "Scale9" ||
+                    (node.HasMember("scale9") && node["scale9"].IsBool() && node["scale9"].GetBool());
+    for (const char* key : {"picture", "normal", "pressed", "disabled", "backgroundPicture"})
+        if (!atlas && !text(key).empty()) uses[text(key)].push_back(use);
+    if (node.HasMember("children") && node["children"].IsArray())
+        for (const auto& child : node["children"].GetArray()) collectUses(child, layout, uses);
+}
+
+// A picture every node shows at a size of its own should have that shape (within 8 %) and at
+// least 90 % of that many pixels, or it is squashed or blurred; where nodes differ, the largest
+// counts. Pictures some node shows at their own size, or stretches by design, are what they are.
+TEST(PlaceholderArt, PicturesHaveTheShapeTheLayoutsShowThemAt) {
+    namespace fs = std::filesystem;
+    std::map<std::string, std::vector<LayoutUse>> uses;
+    const fs::path root(PELLMOOR_RESOURCES_DIR);
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".csb") continue;
+        const std::string layout = entry.path().lexically_relative(root).generic_string();
+        rapidjson::Document doc;
+        doc.Parse(engine::FileUtils::getInstance().getStringFromFile(entry.path().string()).c_str());
+        if (doc.IsObject() && doc.HasMember("root")) collectUses(doc["root"], layout, uses);
+    }
+    ASSERT_FALSE(uses.empty());
+    // The code shows some pictures too: the flying currency icons at their own size, and every
+    // piece's card in the strengthening window's large picture.
+    for (const char* icon :
+         {goods_effect::kGoldPicture, goods_effect::kEnergyPicture, goods_effect::kExpPicture})
+        uses[icon].push_back({"the code", "goods_effect"});
+    const std::string firstCard = "popWin/strengthen/PopStrengthen_piece_1.png";
+    for (const LayoutUse& use : std::vector<LayoutUse>(uses[firstCard]))
+        if (use.node == "PopTarget_pieceImg")
+            for (int piece = 2; piece <= 5; ++piece)
+                uses["popWin/strengthen/PopStrengthen_piece_" + std::to_string(piece) + ".png"].push_back(
+                    use);
+    std::set<std::string> made;
+    for (const artgen::Asset& asset : artgen::allAssets())
+        if (asset.kind == artgen::Asset::Kind::Picture) made.insert(asset.path);
+    IMG_Init(IMG_INIT_PNG);
+    std::string wrong;
+    int checked = 0;
+    for (const auto& [picture, shownBy] : uses) {
+        if (!made.count(picture)) continue;
+        const bool fixed = std::all_of(shownBy.begin(), shownBy.end(), [](const LayoutUse& u) {
+            return u.width > 0.f && u.height > 0.f && !u.stretches;
+        });
+        if (!fixed) continue;
+        const LayoutUse& largest = *std::max_element(
+            shownBy.begin(), shownBy.end(),
+            [](const auto& a, const auto& b) { return a.width * a.height < b.width * b.height; });
+        artgen::Canvas canvas;
+        ASSERT_TRUE(artgen::Canvas::loadPng((root / picture).string(), canvas)) << picture;
+        ++checked;
+        const float w = static_cast<float>(canvas.width()), h = static_cast<float>(canvas.height());
+        const float shape = (w / h) / (largest.width / largest.height);
+        if (std::fabs(shape - 1.f) > 0.08f || w < 0.9f * largest.width || h < 0.9f * largest.height)
+            wrong += "\n  " + picture + " is " + std::to_string(canvas.width()) + "x" +
+                     std::to_string(canvas.height()) + ", shown at " +
+                     std::to_string(static_cast<int>(largest.width)) + "x" +
+                     std::to_string(static_cast<int>(largest.height)) + " by " + largest.node + " of " +
+                     largest.layout;
+    }
+    EXPECT_GT(checked, 0) << "no picture of the generator is shown at a fixed size";
+    EXPECT_TRUE(wrong.empty()) << "pictures of another shape than their nodes:" << wrong;
 }
 
 }  // namespace

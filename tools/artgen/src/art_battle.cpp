@@ -1,6 +1,7 @@
 // The enemy board: enemies by kind, hostages, passive obstacles, the bosses, hit-point bars,
 // target icons, projectiles and effect frames (including the loading screen's preload list).
 
+#include <algorithm>
 #include <cmath>
 
 #include "assets.h"
@@ -15,11 +16,12 @@ std::string two(int v) {
     return (v < 10 ? "0" : "") + std::to_string(v);
 }
 
-// An ordinary enemy: a blob whose body, horns and colour differ by kind.
-Canvas monster(int kind, int size) {
+// An ordinary enemy: a blob whose body, horns and colour differ by kind; a boss may bring its
+// own colour.
+Canvas monster(int kind, int size, const Colour* ownColour = nullptr) {
     static const Colour colours[5] = {rgb(120, 180, 70), rgb(170, 90, 200), rgb(90, 130, 220),
                                       rgb(220, 120, 50), rgb(200, 70, 90)};
-    const Colour body = colours[(kind - 1) % 5];
+    const Colour body = ownColour ? *ownColour : colours[(kind - 1) % 5];
     Canvas c(size, size);
     const float s = static_cast<float>(size), m = s / 2;
     const Sdf shadow = shape::ellipse(m, s * 0.9f, s * 0.34f, s * 0.06f);
@@ -113,12 +115,21 @@ Canvas storehouse(int size) {
     return c;
 }
 
-// A boss: a large monster with a crown; the model number picks kind and tint.
+// A boss: a large monster with a crown; the model number picks the body, and past the first
+// five its own colour and crown metal, so that no two bosses look alike.
 Canvas boss(int model) {
+    static const Colour ownColours[13] = {
+        rgb(60, 150, 140), rgb(230, 200, 60),  rgb(110, 110, 120), rgb(150, 60, 40),   rgb(240, 150, 190),
+        rgb(70, 90, 160),  rgb(180, 200, 90),  rgb(120, 70, 160),  rgb(200, 160, 120), rgb(40, 120, 60),
+        rgb(230, 90, 60),  rgb(150, 200, 230), rgb(90, 60, 50)};
+    static const Colour metals[4] = {rgb(250, 200, 40), rgb(210, 215, 225), rgb(205, 130, 70),
+                                     rgb(120, 90, 160)};
     const int size = 216;
-    Canvas c = monster((model - 1) % 5 + 1, size);
+    const int index = std::max(model, 1) - 1;
+    const Colour* own = index >= 5 ? &ownColours[(index - 5) % 13] : nullptr;
+    Canvas c = monster(index % 5 + 1, size, own);
     const float s = static_cast<float>(size), m = s / 2;
-    const Colour gold = rgb(250, 200, 40);
+    const Colour gold = metals[(index / 5) % 4];
     const Sdf crown = shape::polygon({{m - 34.f, 52.f},
                                       {m - 34.f, 24.f},
                                       {m - 17.f, 38.f},
@@ -127,7 +138,7 @@ Canvas boss(int model) {
                                       {m + 34.f, 24.f},
                                       {m + 34.f, 52.f}});
     c.fill(shape::grow(crown, 2.5f), rgb(110, 70, 0));
-    c.fill(crown, paint::vertical(rgb(255, 240, 150), gold, 16.f, 52.f));
+    c.fill(crown, paint::vertical(lighter(gold, 0.6f), gold, 16.f, 52.f));
     c.text(n(model), 20.f, m, 42.f, rgb(140, 30, 30));
     return c;
 }
@@ -212,6 +223,7 @@ struct EffectSet {
     std::string prefix;
     std::vector<std::string> numbers;
     Colour colour;
+    int size = 96;  // pixels a side; the size the layout that shows the set gives it
 };
 
 std::vector<EffectSet> preloadSets() {
@@ -222,7 +234,7 @@ std::vector<EffectSet> preloadSets() {
     };
     return {
         {"export/item/item_", range(1, 6, false), rgb(255, 220, 120)},
-        {"export/checkpoint/newCheckPoint/effect_newgate_00", range(1, 14, true), rgb(255, 240, 160)},
+        {"export/checkpoint/newCheckPoint/effect_newgate_00", range(1, 14, true), rgb(255, 240, 160), 120},
         {"export/enemy/ShiHua/ShiHuaYanWu_", {"1", "2", "4"}, rgb(170, 160, 150)},
         {"export/enemy/tiesuo/baozha_", range(1, 5, false), rgb(255, 150, 60)},
         {"export/enemy/tiesuo/liantiao_", {"4"}, rgb(150, 155, 170)},
@@ -239,6 +251,28 @@ std::vector<EffectSet> preloadSets() {
 }
 
 }  // namespace
+
+Canvas paintMonster(int kind, int size) {
+    return monster(kind, size);
+}
+Canvas paintHostage(int size) {
+    return hostage(size);
+}
+Canvas paintCage(int size) {
+    return cage(size);
+}
+Canvas paintStorehouse(int size) {
+    return storehouse(size);
+}
+Canvas paintBarricade(int size) {
+    return barricade(size);
+}
+Canvas paintBoss(int model) {
+    return boss(model);
+}
+Canvas shrinkTo(const Canvas& big, int size) {
+    return icon(big, size);
+}
 
 void addBattleArt(std::vector<Asset>& out) {
     // Enemies by kind (the enemy layouts show these), hostages and passive figures.
@@ -288,9 +322,10 @@ void addBattleArt(std::vector<Asset>& out) {
     for (const EffectSet& set : preloadSets()) {
         for (std::size_t i = 0; i < set.numbers.size(); ++i) {
             const Colour colour = set.colour;
-            const int frame = static_cast<int>(i), frames = static_cast<int>(set.numbers.size());
+            const int frame = static_cast<int>(i), frames = static_cast<int>(set.numbers.size()),
+                      size = set.size;
             out.push_back(picture(set.prefix + set.numbers[i] + ".png",
-                                  [=] { return burstFrame(96, frame, std::max(frames, 2), colour); }));
+                                  [=] { return burstFrame(size, frame, std::max(frames, 2), colour); }));
         }
     }
 }

@@ -344,16 +344,18 @@ void addBoardArt(std::vector<Asset>& out) {
         });
         out.push_back(picture("target/item_" + n(id) + ".png", [id] { return paintPiece(id); }));
         out.push_back(picture("popWin/strengthen/PopStrengthen_piece_" + n(id) + ".png", [id] {
-            Canvas card(160, 200);
+            // The strengthening window shows it at 220 x 260; the piece is painted at that scale.
+            Canvas card(220, 260);
             const Colour colour = pieceColour(id);
-            card.fill(shape::box(80.f, 100.f, 78.f, 98.f, 14.f), darker(colour, 0.5f));
-            card.fill(shape::box(80.f, 100.f, 72.f, 92.f, 10.f),
-                      paint::vertical(lighter(colour, 0.6f), lighter(colour, 0.2f), 8.f, 192.f));
-            Canvas piece = paintPiece(id);
-            Canvas big(144, 144);
-            for (int y = 0; y < 144; ++y)
-                for (int x = 0; x < 144; ++x) big.set(x, y, piece.at(x / 2, y / 2));
-            card.draw(big, 8, 28);
+            card.fill(shape::box(110.f, 130.f, 108.f, 128.f, 18.f), darker(colour, 0.5f));
+            card.fill(shape::box(110.f, 130.f, 101.f, 121.f, 13.f),
+                      paint::vertical(lighter(colour, 0.6f), lighter(colour, 0.2f), 9.f, 251.f));
+            const float size = 180.f, left = 20.f, top = 50.f;
+            const Sdf face = pieceShape(id, size);
+            const Sdf placed = [face, left, top](float x, float y) { return face(x - left, y - top); };
+            card.fill(shape::grow(placed, 4.f), darker(colour, 0.55f));
+            card.fill(placed, paint::radial(left + size * 0.4f, top + size * 0.35f, size * 0.6f,
+                                            lighter(colour, 0.45f), colour));
             return card;
         }));
     }

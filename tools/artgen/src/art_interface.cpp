@@ -33,11 +33,11 @@ Canvas roundIcon(int size, const Colour& colour) {
     return c;
 }
 
-// Props: 1 line, 2 shield, 3 colour, 4 swap, 5 attack up.
+// Props: 1 line, 2 shield, 3 colour, 4 swap, 5 attack up, 6 five more moves.
 Canvas propIcon(int prop, int size = 80) {
-    static const Colour colours[5] = {rgb(230, 120, 40), rgb(60, 140, 220), rgb(170, 90, 210),
-                                      rgb(60, 170, 120), rgb(220, 60, 60)};
-    Canvas c = roundIcon(size, colours[(prop - 1) % 5]);
+    static const Colour colours[6] = {rgb(230, 120, 40), rgb(60, 140, 220), rgb(170, 90, 210),
+                                      rgb(60, 170, 120), rgb(220, 60, 60),  rgb(40, 160, 170)};
+    Canvas c = roundIcon(size, colours[(prop - 1) % 6]);
     const float s = static_cast<float>(size), m = s / 2;
     const Colour white = rgb(255, 255, 255);
     switch (prop) {
@@ -72,6 +72,13 @@ Canvas propIcon(int prop, int size = 80) {
             c.fill(shape::box(m, s * 0.62f, s * 0.2f, s * 0.045f), white);
             c.fill(shape::polygon({{s * 0.2f, s * 0.62f}, {s * 0.34f, s * 0.5f}, {s * 0.34f, s * 0.74f}}),
                    white);
+            break;
+        case 6:  // five extra moves: "+5" over a footprint trail
+            for (int i = 0; i < 3; ++i)
+                c.fill(shape::ellipse(s * (0.3f + 0.2f * static_cast<float>(i)), s * (0.72f - 0.05f * i),
+                                      s * 0.06f, s * 0.04f),
+                       rgb(255, 255, 255, 0.7f));
+            c.text("+5", s * 0.36f, m, s * 0.42f, white, darker(colours[0], 0.5f), 2);
             break;
         default:  // an upward arrow over a sword-like bar
             c.fill(shape::polygon({{m, s * 0.16f},
@@ -192,13 +199,14 @@ Canvas softFrame() {
     return c;
 }
 
+// A switch of the settings window, 160 x 64: the knob on the right when on.
 Canvas toggle(bool on) {
-    Canvas c(96, 44);
+    Canvas c(160, 64);
     const Colour colour = on ? kGreenButton : kGreyButton;
-    c.fill(shape::box(48.f, 22.f, 46.f, 20.f, 20.f), darker(colour, 0.4f));
-    c.fill(shape::box(48.f, 22.f, 43.f, 17.f, 17.f), colour);
-    c.fill(shape::circle(on ? 72.f : 24.f, 22.f, 15.f), rgb(250, 250, 250));
-    c.text(on ? "ON" : "OFF", 15.f, on ? 34.f : 62.f, 22.f, rgb(255, 255, 255));
+    c.fill(shape::box(80.f, 32.f, 78.f, 30.f, 30.f), darker(colour, 0.4f));
+    c.fill(shape::box(80.f, 32.f, 74.f, 26.f, 26.f), colour);
+    c.fill(shape::circle(on ? 122.f : 38.f, 32.f, 23.f), rgb(250, 250, 250));
+    c.text(on ? "ON" : "OFF", 22.f, on ? 60.f : 100.f, 32.f, rgb(255, 255, 255));
     return c;
 }
 
@@ -270,18 +278,46 @@ NumberFont numberFont(const std::string& pageName, int px, const Colour& colour,
 
 }  // namespace
 
+Canvas paintRoundIcon(int size, const Colour& colour) {
+    return roundIcon(size, colour);
+}
+Canvas paintPropIcon(int prop, int size) {
+    return propIcon(prop, size);
+}
+Canvas paintEnergyIcon(int size) {
+    return energyIcon(size);
+}
+Canvas paintGoldIcon(int size) {
+    return goldIcon(size);
+}
+Canvas paintExperienceIcon(int size) {
+    return experienceIcon(size);
+}
+Canvas paintGlow(int size, const Colour& colour) {
+    return glow(size, colour);
+}
+Canvas paintRays(int size) {
+    return rays(size);
+}
+Canvas paintBar(int width, int height, const Colour& colour) {
+    return bar(width, height, colour);
+}
+Canvas paintWindowFrame(int size, const Colour& inside, const Colour& border) {
+    return windowFrame(size, inside, border);
+}
+
 void addInterfaceArt(std::vector<Asset>& out) {
     // Props and currencies.
-    for (int prop = 1; prop <= 5; ++prop)
+    for (int prop = 1; prop <= 6; ++prop)
         out.push_back(picture("UItex/prop/prop_" + n(prop) + ".png", [prop] { return propIcon(prop); }));
     out.push_back(
-        picture("pellmoorUI/images/store/PopBuyPackageList_img_4.png", [] { return propIcon(1, 64); }));
+        picture("pellmoorUI/images/store/PopBuyPackageList_img_4.png", [] { return propIcon(1, 100); }));
     out.push_back(
-        picture("pellmoorUI/images/store/PopBuyPackageList_img_ZG.png", [] { return propIcon(3, 64); }));
+        picture("pellmoorUI/images/store/PopBuyPackageList_img_ZG.png", [] { return propIcon(3, 100); }));
     out.push_back(
-        picture("pellmoorUI/images/store/PopBuyPackageList_img_BZ.png", [] { return propIcon(4, 64); }));
+        picture("pellmoorUI/images/store/PopBuyPackageList_img_BZ.png", [] { return propIcon(4, 100); }));
     out.push_back(
-        picture("pellmoorUI/images/store/PopBuyPackageList_img_2.png", [] { return propIcon(5, 64); }));
+        picture("pellmoorUI/images/store/PopBuyPackageList_img_2.png", [] { return propIcon(5, 100); }));
     out.push_back(picture("pellmoorUI/images/MapView_img_9.png", [] { return energyIcon(56); }));
     out.push_back(picture("pellmoorUI/images/MapView_img_10.png", [] { return goldIcon(56); }));
     out.push_back(picture("pellmoorUI/images/MapView_img_11.png", [] { return experienceIcon(56); }));
@@ -329,7 +365,7 @@ void addInterfaceArt(std::vector<Asset>& out) {
         out.push_back(picture("UItex/main/target_" + n(id) + ".png", [id] { return avatar(id); }));
     for (int c = 1; c <= 4; ++c)
         out.push_back(picture("UItex/main/chapterName_" + n(c) + ".png",
-                              [c] { return banner("Chapter " + n(c), 34.f, rgb(255, 240, 200), 260, 56); }));
+                              [c] { return banner("Chapter " + n(c), 28.f, rgb(255, 240, 200), 240, 40); }));
 
     // Battle scene banners.
     static const char* const counts[4] = {"GO!", "1", "2", "3"};
@@ -498,17 +534,22 @@ void addInterfaceArt(std::vector<Asset>& out) {
         return c;
     }));
 
-    // The bitmap fonts of numbers.
-    for (const auto& [fontName, px, colour] : std::vector<std::tuple<std::string, int, Colour>>{
-             {"num7", 28, rgb(255, 255, 255)}, {"num10", 36, rgb(255, 214, 70)}}) {
+    // The bitmap fonts of numbers: the interface's two, and the hit points lost (red) and won
+    // (green) that rise from the enemies.
+    for (const auto& [folder, fontName, px, colour, edge] :
+         std::vector<std::tuple<std::string, std::string, int, Colour, Colour>>{
+             {"pellmoorUI/images/fnt/", "num7", 28, rgb(255, 255, 255), rgb(70, 40, 10)},
+             {"pellmoorUI/images/fnt/", "num10", 36, rgb(255, 214, 70), rgb(70, 40, 10)},
+             {"fonts/", "reduce_hp", 30, rgb(255, 90, 70), rgb(80, 10, 10)},
+             {"fonts/", "add_hp", 30, rgb(120, 230, 90), rgb(10, 60, 10)}}) {
         const std::string name = fontName;  // copies the pictures keep
-        const std::string base = "pellmoorUI/images/fnt/" + name;
+        const std::string base = folder + name;
         const int size = px;
-        const Colour fill = colour;
-        out.push_back(picture(
-            base + ".png", [=] { return numberFont(name + ".png", size, fill, rgb(70, 40, 10), 2).page; }));
-        out.push_back(textFile(
-            base + ".fnt", [=] { return numberFont(name + ".png", size, fill, rgb(70, 40, 10), 2).fnt; }));
+        const Colour fill = colour, outline = edge;
+        out.push_back(
+            picture(base + ".png", [=] { return numberFont(name + ".png", size, fill, outline, 2).page; }));
+        out.push_back(
+            textFile(base + ".fnt", [=] { return numberFont(name + ".png", size, fill, outline, 2).fnt; }));
     }
 }
 

@@ -10,6 +10,9 @@ std::vector<Asset> allAssets() {
     addBoardArt(out);
     addBattleArt(out);
     addInterfaceArt(out);
+    addScreenArt(out);
+    addPortraitArt(out);
+    addEffectArt(out);
     addSounds(out);
     return out;
 }

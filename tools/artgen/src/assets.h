@@ -30,10 +30,31 @@ Colour pieceColour(int piece);                                       // pieces 1
 Sdf pieceShape(int piece, float size, float scale = 1.f);            // centred in a size x size square
 Canvas paintPiece(int piece, float pulse = 0.f, float shine = 0.f);  // pulse and shine 0..1
 
+// --- Pictures the groups share (square ones are size x size pixels) ---------------------------
+Canvas paintMonster(int kind, int size);  // an ordinary enemy, kinds 1..5 each its own body
+Canvas paintHostage(int size);            // a captive in a bubble
+Canvas paintCage(int size);
+Canvas paintStorehouse(int size);
+Canvas paintBarricade(int size);
+Canvas paintBoss(int model);                   // 216 x 216: a crowned monster with its model number
+Canvas shrinkTo(const Canvas& big, int size);  // a square picture box-filtered down to size
+Canvas paintRoundIcon(int size, const Colour& colour);
+Canvas paintPropIcon(int prop, int size);  // props 1..6
+Canvas paintEnergyIcon(int size);
+Canvas paintGoldIcon(int size);
+Canvas paintExperienceIcon(int size);
+Canvas paintGlow(int size, const Colour& colour);              // a soft round glow fading out to the edge
+Canvas paintRays(int size);                                    // twelve light rays from the centre
+Canvas paintBar(int width, int height, const Colour& colour);  // a rounded, shaded bar
+Canvas paintWindowFrame(int size, const Colour& inside, const Colour& border);
+
 // --- Groups (each appends its files) ----------------------------------------------------------
 void addBoardArt(std::vector<Asset>& out);      // pieces, specials, obstacles, covers, board
 void addBattleArt(std::vector<Asset>& out);     // enemies, bosses, bars, targets, effects
 void addInterfaceArt(std::vector<Asset>& out);  // icons, stars, banners, buttons, windows, fonts
+void addScreenArt(std::vector<Asset>& out);     // loading screen, map, level windows, battle header
+void addPortraitArt(std::vector<Asset>& out);   // the guide girl, dialogue portraits, info panels
+void addEffectArt(std::vector<Asset>& out);     // layout effects, enemy layouts, particles, atlases
 void addSounds(std::vector<Asset>& out);        // every sound of the sound table and the music
 
 // --- Helpers for the groups -------------------------------------------------------------------

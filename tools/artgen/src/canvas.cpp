@@ -195,8 +195,14 @@ void Canvas::blend(int x, int y, const Colour& c, float coverage) {
 }
 
 void Canvas::fill(const Sdf& shape, const Paint& paint) {
-    for (int y = 0; y < _height; ++y) {
-        for (int x = 0; x < _width; ++x) {
+    fillWithin(shape, paint, 0, 0, _width, _height);
+}
+
+void Canvas::fillWithin(const Sdf& shape, const Paint& paint, int left, int top, int width, int height) {
+    const int x0 = std::max(0, left), y0 = std::max(0, top);
+    const int x1 = std::min(_width, left + width), y1 = std::min(_height, top + height);
+    for (int y = y0; y < y1; ++y) {
+        for (int x = x0; x < x1; ++x) {
             const float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
             const float coverage = clamp01(0.5f - shape(px, py));
             if (coverage > 0.f) blend(x, y, paint(px, py), coverage);

@@ -64,6 +64,12 @@ public:
     // --- Painting -------------------------------------------------------------------------
     void fill(const Sdf& shape, const Paint& paint);
     void fill(const Sdf& shape, const Colour& colour) { fill(shape, paint::solid(colour)); }
+    // The same, visiting only the pixels of the rectangle (left, top, width, height): much quicker
+    // for a small shape on a large picture; the shape must lie inside the rectangle.
+    void fillWithin(const Sdf& shape, const Paint& paint, int left, int top, int width, int height);
+    void fillWithin(const Sdf& shape, const Colour& colour, int left, int top, int width, int height) {
+        fillWithin(shape, paint::solid(colour), left, top, width, height);
+    }
     // Text centred on (cx, cy), px pixels high, bold DejaVu Sans; an outline of outlinePx
     // pixels round it when outlinePx > 0. False (nothing drawn) when the font is missing.
     bool text(const std::string& utf8, float px, float cx, float cy, const Colour& colour,
