@@ -379,6 +379,7 @@ TEST_F(ShippedFiles, EveryPictureOfTheCataloguesIsShipped) {
     for (const datafile::BossRecord& boss : bosses) {
         const std::string askedBy = "boss " + std::to_string(boss.id);
         want(wanted, "enemyInfo/boss_" + std::to_string(boss.modId) + ".png", askedBy);
+        want(wanted, "export/enemyitem/boss_" + std::to_string(boss.modId) + ".csb", askedBy);
         want(wanted, "enemyInfo/bossname_" + std::to_string(boss.nameId) + ".png", askedBy);
         want(wanted, "enemyInfo/bossnameob_" + std::to_string(boss.nameId) + ".png", askedBy);
     }

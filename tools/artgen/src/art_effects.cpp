@@ -280,7 +280,7 @@ void addEffectArt(std::vector<Asset>& out) {
     for (int kind = 1; kind <= 5; ++kind)
         out.push_back(picture("res/enemy_" + n(kind) + ".png", [kind] { return paintMonster(kind, 216); }));
     out.push_back(picture("res/enemy_7.png", [] { return paintHostage(216); }));
-    for (int model = 1; model <= 9; ++model)
+    for (int model = 1; model <= 18; ++model)
         out.push_back(picture("res/boss_" + n(model) + ".png", [model] { return paintBoss(model); }));
 
     // The special pieces' beams and blasts.
