@@ -13,10 +13,12 @@ public:
     void checkNextMove() override {}
     bool couldGotoNextWave() override { return true; }
     bool checkMapTarget() override { return false; }
+    bool isLevelOpen() override { return true; }
     bool isWaveReady() override { return true; }
     void setWaveReady(bool) override {}
     void walkOn() override {}
     void addScore(int) override {}
+    void playEnemyBeRescued(engine::Point) override {}
     int getPropsStatus() override { return 0; }
     void setPropsStatus(int) override {}
     int firstTargetKind() override { return 0; }

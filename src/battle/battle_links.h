@@ -28,11 +28,13 @@ public:
 
     // --- Wave change ---
     virtual bool couldGotoNextWave() = 0;  // no bullet in flight and no activated piece
-    virtual bool checkMapTarget() = 0;     // true once the level is decided
+    virtual bool checkMapTarget() = 0;     // latches the level's status; true when it is decided now
+    virtual bool isLevelOpen() = 0;        // the level is still played: not decided, not lost
     virtual bool isWaveReady() = 0;        // the current wave is in play
     virtual void setWaveReady(bool ready) = 0;
     virtual void walkOn() = 0;              // the wave transition; at its end the enemy board's advanceWave
-    virtual void addScore(int points) = 0;  // a rescued captive's points
+    virtual void addScore(int points) = 0;  // points won on the enemy side
+    virtual void playEnemyBeRescued(engine::Point worldPos) = 0;  // a captive saved: its rescue, 1000 points
 
     // --- Boosters and the reward box ---
     virtual int getPropsStatus() = 0;  // booster mode: 2 = shield

@@ -11,6 +11,7 @@
 #include "battle/enemy_grid.h"
 #include "battle/enemy_item.h"
 #include "battle/enemy_wave.h"
+#include "board/map_item.h"
 #include "data/sys.h"
 #include "data/sys_enemy_grid.h"
 #include "data/sys_map.h"
@@ -30,7 +31,6 @@ EnemyBoard* s_instance = nullptr;
 
 constexpr float kRescueDelay = 1.0f;  // seconds a wave change waits for a rescued captive
 constexpr float kDebutSettle = 1.0f;  // seconds from the last entrance to the entrance events
-constexpr int kRescuePoints = 1000;
 constexpr float kPanelRaise = 200.f;  // panels stand this far above the window centre
 
 bool isHostageId(int id) {
@@ -143,7 +143,7 @@ void EnemyBoard::loadData() {
         for (int i = 0; i < EnemyGrid::kCellCount; ++i) {
             bool holdsEnemy = false;
             EnemyItem* enemy = loadEnemy(w, i, holdsEnemy);
-            if (!enemy) enemy = createEnemyItem(0, 0);
+            if (!enemy) enemy = ItemFactory::createEnemyItem(0, 0);
             wave->addEnemyItem(enemy);
             if (holdsEnemy && !counted) {
                 counted = true;
@@ -211,7 +211,7 @@ EnemyItem* EnemyBoard::loadEnemy(int wave, int slot, bool& holdsEnemy) {
     int modelId = record->modId;
     if (kind == 11 && modelId == 0) modelId = 1;
 
-    EnemyItem* enemy = createEnemyItem(kind, modelId);
+    EnemyItem* enemy = ItemFactory::createEnemyItem(kind, modelId);
     if (!enemy) return nullptr;
     listenToTouches(enemy);
     enemy->setEnemyST(stOfSize(record->size));
@@ -308,8 +308,9 @@ void EnemyBoard::checkNextWave() {
 }
 
 bool EnemyBoard::canChangeWave() {
-    return nextWaveReady && _boardLink->isWaveReady() && !_boardLink->isOpLocked() &&
-           _boardLink->couldGotoNextWave();
+    // A decided level keeps its wave: the walk-on would still hold the board at the result window.
+    return nextWaveReady && _boardLink->isLevelOpen() && _boardLink->isWaveReady() &&
+           !_boardLink->isOpLocked() && _boardLink->couldGotoNextWave();
 }
 
 void EnemyBoard::freeCells(EnemyItem* enemy) {
@@ -477,35 +478,7 @@ void EnemyBoard::doPropsShieldEffect(EnemyItem* enemy) {
 // --- Captives ---------------------------------------------------------------------------------------
 
 void EnemyBoard::playEnemyBeRescued(engine::Point worldPos) {
-    engine::Node* scene = _stageLink->sceneRoot();
-    if (!scene) scene = getParent() ? getParent() : this;
-    engine::Node* effects = _effectLayer;
-    BoardUnderAttack* board = _boardLink;
-    BattleStage* stage = _stageLink;
-    auto showPoints = [effects, worldPos, board, stage]() {
-        engine::Node* label = playLayoutOnce(effects, "export/hp/addHpAnimotion.csb",
-                                             toNodeSpace(effects, worldPos), 0, [board, stage]() {
-                                                 board->addScore(kRescuePoints);
-                                                 stage->refreshScore();
-                                             });
-        if (label)
-            if (auto* text = dynamic_cast<engine::TextBMFont*>(label->seekByName("BitmapFontLabel_1")))
-                text->setString("+" + std::to_string(kRescuePoints));
-    };
-    engine::Node* figure = createLayout("export/enemyitem/enemy/enemy_7.csb");
-    engine::ActionTimeline* timeline = timelineOf(figure);
-    if (!timeline || !timeline->IsAnimationInfoExists("attack")) {
-        showPoints();
-        return;
-    }
-    figure->setPosition(toNodeSpace(scene, worldPos));
-    scene->addChild(figure, 99);
-    timeline->setLastFrameCallFunc([figure, timeline, showPoints]() {
-        timeline->clearLastFrameCallFunc();
-        figure->removeFromParent();
-        showPoints();
-    });
-    timeline->play("attack", false);
+    _boardLink->playEnemyBeRescued(worldPos);
 }
 
 std::vector<engine::Point> EnemyBoard::takeCaptivesOff() {

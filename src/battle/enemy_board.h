@@ -96,7 +96,7 @@ public:
     void doPropsShieldEffect(EnemyItem* enemy);  // a 2-turn shield
 
     // --- Captives ---
-    // The captive's rescue animation at a world point; 1000 points for the puzzle board.
+    // A captive saved at a world point: the puzzle board plays its rescue (1000 points).
     void playEnemyBeRescued(engine::Point worldPos);
     // Won level: captives and dead enemies leave their cells; world points of the living captives.
     std::vector<engine::Point> takeCaptivesOff();

@@ -9,6 +9,7 @@
 #include "battle/enemy_board.h"
 #include "battle/enemy_grid.h"
 #include "battle/skill.h"
+#include "board/map_item.h"
 #include "board/random.h"
 #include "engine/action.h"
 #include "engine/director.h"
@@ -147,6 +148,10 @@ EnemyItem_11::EnemyItem_11() {
 }
 
 EnemyItem* createEnemyItem(int id, int modelId) {
+    return ItemFactory::createEnemyItem(id, modelId);
+}
+
+EnemyItem* ItemFactory::createEnemyItem(int id, int modelId) {
     switch (id) {
         case 0:
         case 1:

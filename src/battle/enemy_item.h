@@ -168,6 +168,6 @@ public:
     EnemyItem_11();
 };
 
-// The enemy class for an id (0..11; any other id makes an empty placeholder), initialised.
-// The puzzle board's ItemFactory::createEnemyItem forwards here.
+// The enemy class for an id (0..11; any other id makes an empty placeholder), initialised:
+// the same as ItemFactory::createEnemyItem, which the enemy board uses.
 EnemyItem* createEnemyItem(int id, int modelId);

@@ -184,6 +184,9 @@ void MapBoard::fillOpeningPieces() {
 
 void MapBoard::start() {
     unsetOpLock();
+    // The opening fill may have found no move (a level of few free cells): the board then
+    // reshuffles once it is still, as after any settle.
+    requestMoveCheck();
     schedule(&MapBoard::loop, 0.05f);
     if (limitKind == LIMIT_TIME) schedule(&MapBoard::countdown, 1.f);
 }

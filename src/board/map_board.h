@@ -90,7 +90,8 @@ public:
     void resumeLoop(float dt = 0.f);
     bool isLoopLocked() const { return loopLockCount > 0; }
     void resetNochangeCnt(float = 0.f) { idleTicks = 0; }
-    void onAllActionFinished();  // the board has settled
+    void onAllActionFinished();                       // the board has settled
+    void requestMoveCheck() { moveCheckDue = true; }  // cells changed outside a turn: look again when still
     bool anyCellReserved() const;
 
     // --- Limit ---
@@ -106,6 +107,8 @@ public:
     bool isTargetDone(int slot);
     bool isTargetFailed();
     bool checkMapTarget();  // latches the status; true when the level is decided
+    void loseLevel();       // a countdown ran out or no arrangement has a move: lost once still
+    bool isLevelOpen() const { return statusLatch == STATUS_PLAYING && !boardLost; }  // moves allowed
     void showGameOver(int status);
     void showGameFailed();
     void showGameDone(int stage);
@@ -113,7 +116,7 @@ public:
 
     // --- Won level: rescue, last blasts, bonus time, stars ---
     void startWonLevel();                             // targets met: rescue captives, then the banner
-    void playEnemyBeRescued(engine::Point worldPos);  // +1000 for a captive saved
+    void playEnemyBeRescued(engine::Point worldPos);  // a captive saved (also for the enemy board): +1000
     void showDoneBanner(float dt = 0.f);              // bonus-time banner, then the last blasts
     void clearAllBuffedItem();                        // last blasts before bonus time
     void clearAllBuffedItem2();                       // last blasts after bonus time
@@ -232,6 +235,12 @@ public:
     bool ready = false;
     bool shuffling = false;                    // a reshuffle is under way (banner, shrink and grow)
     std::array<int, 3> hintShown{-1, -1, -1};  // cells whose hint animation runs
+    bool settleDue = false;      // the board changed since the last settle: settle once the locks allow
+    bool swapRunning = false;    // two pieces are on their way to each other's cell
+    bool turnLockHeld = false;   // the swap's lock that its settle releases
+    int clearedAtTurnClose = 0;  // clearedCount when a settle last closed a turn
+    bool moveCheckDue = false;   // look for a move (or reshuffle) at the next still, unlocked tick
+    bool boardLost = false;      // the level is lost on the board; the status check reports it
 
 private:
     // --- Loop phases ---
@@ -240,6 +249,9 @@ private:
     void showTickScores();
     bool clearActivatedPieces();  // settle step 1; true: stop the settle here
     void countDownPieces(bool& lost);
+    void closeClearingTurn();      // settle step 6 after the countdowns: poison, turn count, buffs
+    void checkMoveWhenUnlocked();  // the deferred move check and the deferred loss
+    void releaseTurnLock();        // the swap's lock, if it is still held
     void fillOpeningPieces();
 
     // --- Swap pieces ---

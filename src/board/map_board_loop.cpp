@@ -70,11 +70,21 @@ void MapBoard::loop(float) {
     // A reshuffle in progress is not stillness: no settle, no hint, no watchdog meanwhile.
     if (shuffling) return;
     ++idleTicks;
-    if (idleTicks == kSettleTick && opLockCount <= 1) onAllActionFinished();
+    // Every restart of the stillness count owes one settle. It comes at the second still tick, or
+    // later when an animation still held a second lock then: the turn must close all the same.
+    if (idleTicks <= kSettleTick) settleDue = true;
+    // A swap under way holds the lock the settle would take for the turn's own.
+    if (settleDue && idleTicks >= kSettleTick && opLockCount <= 1 && !swapRunning) {
+        settleDue = false;
+        onAllActionFinished();
+    }
+    checkMoveWhenUnlocked();
     // A settle of the won level may start the stillness count again (idleTicks 0): no hint then.
     if (idleTicks > 0 && idleTicks % kHintInterval == 0) showHint();
     if (idleTicks == kWatchdogTick) {
         opLockCount = 0;
+        swapRunning = false;
+        turnLockHeld = false;
         host().releaseEnemyBoardLocks();
     }
     if (idleTicks > 999) idleTicks = 100;
@@ -177,7 +187,7 @@ void MapBoard::onAllActionFinished() {
         const int a = swappedA, b = swappedB;
         swappedA = swappedB = board::kNoCell;
         // The fruitless swap's lock goes; the swing-back takes its own until the next settle.
-        unsetOpLock();
+        releaseTurnLock();
         swapItem(a, b, true);
         return;
     }
@@ -200,25 +210,60 @@ void MapBoard::onAllActionFinished() {
         return;
     }
     removeHint();
-    if (clearedCount > 0) {
+    moveCheckDue = false;  // this settle looks for the move itself
+    // A turn closes once for its clears, whatever settles follow without a new one (a poison
+    // landing lets pieces fall), and not at all once the level is decided: the enemies would
+    // strike after the result.
+    if (clearedCount > clearedAtTurnClose && isLevelOpen()) {
+        clearedAtTurnClose = clearedCount;
         host().playComboAction(comboCount);
-        host().armEnemyTurn();
         bool lost = false;
         countDownPieces(lost);
         if (lost) {
-            showGameFailed();
-            return;
+            // The enemies get no turn on a lost board; the failure comes through the status check,
+            // once the shots of this turn have landed, so that no lock outlives the level.
+            loseLevel();
+        } else {
+            host().armEnemyTurn();
+            closeClearingTurn();
         }
-        checkVolcanoAndPitch();
-        ++turnCount;
-        if (attackUpTurns > 0) --attackUpTurns;
-        for (MapGrid* cell : grids)
-            if (MapItem* piece = cell->getItem()) piece->updateBuffs();
-        host().updateEnemyBuffs();
     }
     comboCount = 1;
     // The turn's lock goes either way; a reshuffle takes its own.
+    releaseTurnLock();
+    // A decided level needs no new move: a reshuffle would still hold the board at the result window.
+    if (!isLevelOpen()) return;
+    if (!findNextMove()) shuffle(true);
+}
+
+// Only the lock the swap took for its turn: a settle that comes without one (after a poison
+// landing, say) must not take away a lock some animation still holds.
+void MapBoard::releaseTurnLock() {
+    if (!turnLockHeld) return;
+    turnLockHeld = false;
     unsetOpLock();
+}
+
+void MapBoard::closeClearingTurn() {
+    checkVolcanoAndPitch();
+    ++turnCount;
+    if (attackUpTurns > 0) --attackUpTurns;
+    for (MapGrid* cell : grids)
+        if (MapItem* piece = cell->getItem()) piece->updateBuffs();
+    host().updateEnemyBuffs();
+}
+
+// Strikes, poison and the opening can leave the board without a move outside a settle; the
+// look for one waits until nothing holds the board and the enemies' turn is over.
+void MapBoard::checkMoveWhenUnlocked() {
+    if (opLockCount > 0 || shuffling || host().isEnemyBoardBusy()) return;
+    if (boardLost) {
+        checkMapTarget();
+        return;
+    }
+    if (!moveCheckDue) return;
+    moveCheckDue = false;
+    if (!isLevelOpen() || gameOverStage != GAMEOVER_NONE) return;
     if (!findNextMove()) shuffle(true);
 }
 
@@ -248,6 +293,7 @@ void MapBoard::addLimitValue(int n) {
     statusLatch = 0;
     ++continueCount;
     ended = false;
+    requestMoveCheck();  // no reshuffle ran while the level stood decided
     host().updateLimitDisplay();
     host().startBattleLoop();
 }
@@ -280,7 +326,7 @@ bool MapBoard::isTargetFailed() {
 }
 
 int MapBoard::getGameStatus() {
-    if (isTargetFailed()) return STATUS_ENEMY_FAILED;
+    if (isTargetFailed() || boardLost) return STATUS_ENEMY_FAILED;
     if (isTarget1Done() && isTarget2Done() && isTarget3Done()) return STATUS_TARGETS_MET;
     if (limitValue <= 0) return STATUS_LIMIT_USED;
     return STATUS_PLAYING;
@@ -294,6 +340,12 @@ bool MapBoard::checkMapTarget() {
     runAction(engine::Sequence::create(engine::DelayTime::create(1.f),
                                        engine::CallFunc::create([this, status]() { showGameOver(status); })));
     return true;
+}
+
+void MapBoard::loseLevel() {
+    if (boardLost) return;
+    boardLost = true;
+    host().noteBoardChanged();
 }
 
 void MapBoard::showGameOver(int status) {

@@ -87,6 +87,11 @@ bool MapBoard::findNextMove() {
 }
 
 bool MapBoard::checkNextMove() {
+    // Strikes may still be on their way when the last attack ends: look once they have landed.
+    if (isOpLocked() || host().isEnemyBoardBusy()) {
+        requestMoveCheck();
+        return false;
+    }
     if (findNextMove()) return true;
     shuffle(true);
     return false;
@@ -179,7 +184,8 @@ void MapBoard::doShuffle() {
         engine::log("MapBoard::doShuffle: no arrangement of %zu pieces offers a move", pieces.size());
         place(original);
         shuffling = false;
-        showGameFailed();
+        unsetOpLock();  // the reshuffle's lock: the level is lost through the status check
+        loseLevel();
         return;
     }
     for (std::size_t i = 0; i < cells.size(); ++i) {

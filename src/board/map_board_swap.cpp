@@ -33,7 +33,7 @@ engine::Vec2 rotateQuarter(engine::Vec2 p, engine::Vec2 about) {
 // --- Touches --------------------------------------------------------------------------------------
 
 bool MapBoard::onTouchBegan(engine::Touch* touch, engine::Event* event) {
-    if (host().isEnemyBoardBusy() || statusLatch != STATUS_PLAYING || isOpLocked()) return false;
+    if (host().isEnemyBoardBusy() || !isLevelOpen() || isOpLocked()) return false;
     auto* cell = dynamic_cast<MapGrid*>(event->getCurrentTarget());
     if (!cell) return false;
     const bool guided = guideCells[0] != board::kNoCell || guideCells[1] != board::kNoCell;
@@ -75,7 +75,7 @@ void MapBoard::onTouchMoved(engine::Touch* touch, engine::Event* event) {
     dragDone = true;
     // The board may have been locked since the finger went down (a wave walking on, an enemy
     // strike): the drag then ends without a swap, as a touch that began now would be refused.
-    if (host().isEnemyBoardBusy() || statusLatch != STATUS_PLAYING || isOpLocked()) return;
+    if (host().isEnemyBoardBusy() || !isLevelOpen() || isOpLocked()) return;
     // Leaving sideways wins at a corner.
     const int dir = at.x < 0.f ? MOVE_LEFT : at.x > size ? MOVE_RIGHT : at.y < 0.f ? MOVE_DOWN : MOVE_UP;
     MapGrid* neighbour = cell->getGridByDir(dir);
@@ -106,7 +106,9 @@ bool MapBoard::swapItem(int a, int b, bool back) {
     if (selectedGrid) selectedGrid->setSelected(false);
     removeHint();
     setOpLock();
+    swapRunning = true;
     clearedCount = 0;
+    clearedAtTurnClose = 0;
     pitchRemoved = 0;
     MapItem* pieceA = cellA->getItem();
     MapItem* pieceB = cellB->getItem();
@@ -162,10 +164,12 @@ void MapBoard::onSwapDone(MapGrid* a, MapGrid* b, bool viaBooster, bool back) {
         itemLayer->reorderChild(pieceB, a->pos);
     }
     idleTicks = 0;
+    swapRunning = false;
     unsetOpLock();
     if (viaBooster) return;
     // Held until the board settles.
     setOpLock();
+    turnLockHeld = true;
     if (!back) {
         swappedA = a->pos;
         swappedB = b->pos;

@@ -55,7 +55,7 @@ void MapBoard::checkVolcanoAndPitch() {
     playLayoutOnce(effectLayer, layout, source->getPosition(), 0, [this, target]() {
         target->addPitch();
         unsetOpLock();
-        if (!shuffling && !findNextMove()) shuffle(true);
+        requestMoveCheck();
     });
 }
 

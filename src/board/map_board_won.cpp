@@ -43,14 +43,13 @@ void MapBoard::playEnemyBeRescued(engine::Point worldPos) {
                                    parent->convertToNodeSpace(worldPos), 99, [this, worldPos]() {
                                        engine::Node* layer = host().enemyEffectLayer();
                                        if (!layer) layer = effectLayer;
-                                       auto* plus =
-                                           playLayoutOnce(layer, "export/hp/addHpAnimotion.csb",
-                                                          layer->convertToNodeSpace(worldPos), 0, {});
+                                       // The points count when their label has shown.
+                                       auto* plus = playLayoutOnce(layer, "export/hp/addHpAnimotion.csb",
+                                                                   layer->convertToNodeSpace(worldPos), 0,
+                                                                   [this]() { addScore(kRescuePoints); });
                                        char label[16];
                                        std::snprintf(label, sizeof label, "+%d", kRescuePoints);
                                        plus->addChild(BoardSprite::create(label), 1, "BitmapFontLabel_1");
-                                       score += kRescuePoints;
-                                       host().updateScore(engine::Point::ZERO, score);
                                    });
     captive->setPicture("export/enemyitem/enemy/enemy_7.csb#attack");
 }

@@ -435,6 +435,8 @@ void MapGrid::killsItem(int type, int value) {
     SoundMgr::getInstance()->playSound(22);
     engine::RefPtr<MapItem> piece(item);
     piece->getKilled(type, value);
+    // A strike lands after the settle that found the move; it may have taken that move away.
+    if (board) board->requestMoveCheck();
 }
 
 void MapGrid::onKilled(int type, int count) {

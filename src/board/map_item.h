@@ -11,6 +11,7 @@
 #include "board/board_sprite.h"
 #include "board/board_types.h"
 
+class EnemyItem;
 class MapBoard;
 class MapGrid;
 
@@ -158,8 +159,12 @@ private:
     int cnt = 1;
 };
 
-// Makes the piece class for an id; count (hits) reaches only the crate (8).
+// Makes the piece and enemy classes for their ids (autoreleased).
 class ItemFactory {
 public:
-    static MapItem* createItem(int id, MapItemBuff buff, int count);
+    static MapItem* createItem(int id, MapItemBuff buff,
+                               int count);  // count (hits) reaches only the crate (8)
+    // The enemy class for an id 0..11 (any other id: an empty placeholder), initialised with its
+    // model; defined with the enemies (battle/enemy_item.cpp).
+    static EnemyItem* createEnemyItem(int id, int modelId);
 };

@@ -33,6 +33,7 @@ public:
     }
     bool couldGotoNextWave() override { return board() && board()->couldGotoNextWave(); }
     bool checkMapTarget() override { return board() && board()->checkMapTarget(); }
+    bool isLevelOpen() override { return board() && board()->isLevelOpen(); }
     bool isWaveReady() override { return board() && board()->waveReady; }
     void setWaveReady(bool ready) override {
         if (MapBoard* b = board()) b->waveReady = ready;
@@ -45,6 +46,9 @@ public:
         if (!b) return;
         b->score += points;
         _view.updateScore(Point(), b->score);
+    }
+    void playEnemyBeRescued(Point worldPos) override {
+        if (MapBoard* b = board()) b->playEnemyBeRescued(worldPos);
     }
     int getPropsStatus() override { return board() ? board()->propsStatus : 0; }
     void setPropsStatus(int status) override {

@@ -63,10 +63,12 @@ public:
     int liveBullets = 0;
     int checkNextMoveCalls = 0;
     bool activePiece = false;
-    bool levelDecided = false;
+    bool levelDecided = false;  // what checkMapTarget answers
+    bool levelOpen = true;
     bool waveReady = true;
     int walkOnCalls = 0;
     int score = 0;
+    std::vector<engine::Point> rescues;  // where the enemy board asked for a captive's rescue
     int propsStatus = 0;
     int firstTarget = 0;
     bool dropBoxOffered = false;
@@ -90,6 +92,8 @@ public:
     void setWaveReady(bool ready) override { waveReady = ready; }
     void walkOn() override { ++walkOnCalls; }
     void addScore(int points) override { score += points; }
+    bool isLevelOpen() override { return levelOpen; }
+    void playEnemyBeRescued(engine::Point worldPos) override { rescues.push_back(worldPos); }
     int getPropsStatus() override { return propsStatus; }
     void setPropsStatus(int status) override { propsStatus = status; }
     int firstTargetKind() override { return firstTarget; }

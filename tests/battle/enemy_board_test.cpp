@@ -265,7 +265,10 @@ TEST_F(EnemyBoardTest, WaveChangeRescuesCaptivesAndBringsTheNextWaveIn) {
     puzzle->opLocks = 1;
     EXPECT_FALSE(board->canChangeWave());  // the puzzle board is busy
     puzzle->opLocks = 0;
+    const engine::Point captiveCell = board->getGrid(9)->convertToWorldSpace(engine::Point());
     EXPECT_EQ(board->changeWave(), WaveChange::Started);
+    ASSERT_EQ(puzzle->rescues.size(), 1u) << "the puzzle board plays the rescue and counts its points";
+    EXPECT_EQ(puzzle->rescues[0], captiveCell);
     EXPECT_FALSE(puzzle->waveReady);
     EXPECT_TRUE(board->liveEnemies.empty());
     EXPECT_EQ(captive->getParent(), nullptr);
@@ -274,7 +277,6 @@ TEST_F(EnemyBoardTest, WaveChangeRescuesCaptivesAndBringsTheNextWaveIn) {
     EXPECT_EQ(puzzle->walkOnCalls, 0);  // a rescue holds the walk-on back by a second
     advanceFrames(1);
     EXPECT_EQ(puzzle->walkOnCalls, 1);
-    EXPECT_TRUE(runUntil([this]() { return puzzle->score == 1000; }, 3.0));
 
     board->advanceWave();  // the walk-on has ended
     EXPECT_EQ(board->currentWave, 1);
@@ -290,6 +292,10 @@ TEST_F(EnemyBoardTest, DecidedLevelStopsTheWaveChange) {
     enemyAt(0)->clear(0);
     advanceSeconds(0.25);
     board->loop(0.05f);
+    ASSERT_TRUE(board->canChangeWave());
+    puzzle->levelOpen = false;  // decided at an earlier check, its result still to come
+    EXPECT_FALSE(board->canChangeWave()) << "the walk-on would hold the board under the result window";
+    puzzle->levelOpen = true;
     puzzle->levelDecided = true;
     EXPECT_EQ(board->changeWave(), WaveChange::LevelDecided);
     EXPECT_TRUE(puzzle->waveReady);

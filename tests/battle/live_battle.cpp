@@ -41,6 +41,12 @@ void MapBoardLink::removeLiveBullet() {
 void MapBoardLink::checkNextMove() {
     board->checkNextMove();
 }
+bool MapBoardLink::isLevelOpen() {
+    return board->isLevelOpen();
+}
+void MapBoardLink::playEnemyBeRescued(engine::Point worldPos) {
+    board->playEnemyBeRescued(worldPos);
+}
 bool MapBoardLink::couldGotoNextWave() {
     return board->couldGotoNextWave();
 }

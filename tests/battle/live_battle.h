@@ -35,6 +35,8 @@ public:
     void checkNextMove() override;
     bool couldGotoNextWave() override;
     bool checkMapTarget() override;
+    bool isLevelOpen() override;
+    void playEnemyBeRescued(engine::Point worldPos) override;
     bool isWaveReady() override;
     void setWaveReady(bool ready) override;
     void walkOn() override;

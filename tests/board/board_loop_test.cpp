@@ -73,6 +73,89 @@ TEST_F(BoardLoopTest, WatchdogClearsStuckLocksAfterThreeSecondsOfStillness) {
     EXPECT_EQ(host.count("releaseEnemyBoardLocks"), 1);
 }
 
+TEST_F(BoardLoopTest, TurnClosesOnceASecondLockHeldAtTheSecondStillTickIsReleased) {
+    layOut(boards::kQuiet);
+    board->swapItem(9, 1, false);
+    board->setOpLock();  // an animation that outlasts the cascade
+    advanceSeconds(1.5);
+    EXPECT_EQ(board->turnCount, 1) << "no settle while two locks are held";
+    EXPECT_EQ(board->opLockCount, 2);
+    board->unsetOpLock();
+    advanceSeconds(0.2);  // well before the watchdog's 3 s
+    EXPECT_EQ(board->turnCount, 2) << "the settle owed comes as soon as the locks allow";
+    EXPECT_EQ(board->opLockCount, 0) << "the turn's lock went with it";
+    EXPECT_EQ(host.count("armEnemyTurn"), 1);
+}
+
+TEST_F(BoardLoopTest, SettleWithoutANewClearClosesNoTurnAndKeepsOtherLocks) {
+    layOut(boards::kQuiet);
+    board->swapItem(9, 1, false);
+    ASSERT_TRUE(settle());
+    ASSERT_EQ(board->turnCount, 2);
+    // The stillness count starts again without a clear (pieces fell after a poison landed) while
+    // an animation holds its own lock.
+    board->setOpLock();
+    board->resetNochangeCnt();
+    advanceSeconds(0.3);
+    EXPECT_EQ(board->turnCount, 2) << "the turn was closed already";
+    EXPECT_EQ(host.count("armEnemyTurn"), 1);
+    EXPECT_EQ(board->opLockCount, 1) << "the settle held no lock of its own to release";
+    board->unsetOpLock();
+    // A clear from elsewhere is a turn of its own.
+    cell(63)->clear(0);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(board->turnCount, 3);
+    EXPECT_EQ(host.count("armEnemyTurn"), 2);
+}
+
+TEST_F(BoardLoopTest, TimeRunningOutDuringASwapDoesNotSettleUnderIt) {
+    testsupport::BoardLevel level;
+    level.limitKind = LIMIT_TIME;
+    level.targetKinds = {5, 0, 0};
+    level.targetValues = {1 * 10000 + 500, 0, 0};
+    layOut(boards::kQuiet, level);
+    board->swapItem(9, 1, false);
+    advanceFrames(2);
+    board->limitValue = 1;
+    board->countdown(1.f);  // the last second goes while the pieces are on their way
+    ASSERT_EQ(board->limitValue, 0);
+    advanceSeconds(0.15);  // three ticks; the swap takes 0.26 s
+    EXPECT_TRUE(board->isOpLocked()) << "the swap keeps its lock";
+    EXPECT_EQ(board->turnCount, 1);
+    ASSERT_TRUE(settle());
+    EXPECT_GT(board->clearedCount, 0) << "the last swap still counts";
+    EXPECT_EQ(board->turnCount, 2);
+    EXPECT_EQ(host.count("armEnemyTurn"), 1);
+}
+
+TEST_F(BoardLoopTest, DecidedLevelClosesNoTurnAndDoesNotReshuffle) {
+    testsupport::BoardLevel level;
+    level.targetKinds = {5, 0, 0};
+    level.targetValues = {1 * 10000 + 500, 0, 0};
+    layOut(boards::kQuiet, level);
+    board->swapItem(9, 1, false);
+    ASSERT_TRUE(settle());
+    ASSERT_EQ(board->turnCount, 2);
+    board->limitValue = 0;
+    ASSERT_TRUE(board->checkMapTarget());
+    board->resetNochangeCnt();  // as the timer does when it reaches 0
+    advanceSeconds(0.3);
+    EXPECT_EQ(board->turnCount, 2) << "the turn was closed already";
+    EXPECT_EQ(host.count("armEnemyTurn"), 1) << "no enemy turn after the level is decided";
+    board->removeFromParent();
+
+    // A board left without a move once the level is decided is not reshuffled: the reshuffle
+    // would still hold the board when the result window opens.
+    layOut(boards::kNoMove, level, false);
+    board->limitValue = 0;
+    ASSERT_TRUE(board->checkMapTarget());
+    board->start();
+    board->resetNochangeCnt();
+    advanceSeconds(0.5);
+    EXPECT_FALSE(board->shuffling);
+    EXPECT_EQ(board->opLockCount, 0);
+}
+
 TEST_F(BoardLoopTest, TimedLevelCountsDownWhileTheLoopIsNotLocked) {
     testsupport::BoardLevel level;
     level.limitKind = LIMIT_TIME;
@@ -164,6 +247,27 @@ TEST_F(BoardLoopTest, CountdownPieceWithNoCountLosesAtTheSecondClearingTurn) {
     cell(63)->clear(0);  // another clearing turn, from elsewhere
     ASSERT_TRUE(runUntil([this]() { return host.count("showFailWin") > 0; }, 5.0));
     EXPECT_EQ(piece(44)->countdown, -1);
+}
+
+TEST_F(BoardLoopTest, CountdownRunningOutLosesTheLevelOnceTheEnemySideIsDone) {
+    layOut(boards::kQuiet);
+    piece(44)->setBuff(BUFF_COUNTDOWN_KEEP);
+    board->swapItem(9, 1, false);
+    ASSERT_TRUE(settle());
+    ASSERT_EQ(piece(44)->getBuff(), BUFF_COUNTDOWN_KEEP);
+    host.holdEnemyTurn = true;  // the shots of the losing turn are still flying
+    cell(63)->clear(0);
+    ASSERT_TRUE(runUntil([this]() { return board->getGameStatus() == STATUS_ENEMY_FAILED; }, 5.0));
+    EXPECT_FALSE(board->isLevelOpen()) << "no more moves";
+    EXPECT_EQ(board->opLockCount, 0) << "the turn's lock is released";
+    EXPECT_EQ(host.count("armEnemyTurn"), 1) << "the enemies get no turn on a lost board";
+    advanceSeconds(2.0);
+    EXPECT_EQ(host.count("showFailWin"), 0) << "the failure waits for the enemy side";
+    host.enemyBusy = false;
+    ASSERT_TRUE(runUntil([this]() { return host.count("showFailWin") > 0; }, 1.5));
+    EXPECT_EQ(board->statusLatch, STATUS_ENEMY_FAILED);
+    EXPECT_EQ(board->opLockCount, 0);
+    EXPECT_EQ(host.count("showContinuePlayWin"), 0) << "a lost countdown cannot be continued";
 }
 
 TEST_F(BoardLoopTest, CountdownPieceCountsDownAndRedraws) {

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "board/map_board.h"
 #include "board/map_grid.h"
@@ -82,6 +85,46 @@ TEST_F(BoardSearchTest, BoardThatCannotBeArrangedEndsTheLevelAfterAThousandAttem
     ASSERT_TRUE(runUntil([this]() { return host.count("showFailWin") > 0; }, 5.0));
     EXPECT_FALSE(board->isScheduled(&MapBoard::loop));
     EXPECT_EQ(piece(27)->getItemId(), 1) << "the pieces stay where they were";
+    EXPECT_EQ(board->opLockCount, 0) << "the reshuffle's lock does not outlive the level";
+    EXPECT_EQ(board->statusLatch, STATUS_ENEMY_FAILED);
+}
+
+// Cells can lose their last move outside a settle (the opening fill, an enemy strike landing
+// after the settle that found the move); the board then reshuffles once nothing holds it.
+TEST_F(BoardSearchTest, BoardLeftWithoutAMoveOutsideASettleReshuffles) {
+    struct Case {
+        const char* name;
+        std::string picture;
+        std::function<void()> change;  // after the board has settled
+    };
+    const std::string oneMove = boards::with(kNoMove, {{17, "3"}});  // only 9 with 17
+    const std::vector<Case> cases = {
+        {"the opening board offers no move", kNoMove, [] {}},
+        {"a strike turns the piece of the only move into metal", oneMove,
+         [this] { cell(17)->killsItem(6, 3); }},
+        {"the last attack ends before its strike lands", oneMove,
+         [this] {
+             board->setOpLock();  // the strike's own lock
+             board->checkNextMove();
+             advanceSeconds(0.5);
+             EXPECT_FALSE(board->shuffling) << "nothing is looked at while the strike is on its way";
+             cell(17)->killsItem(6, 3);
+             board->unsetOpLock();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        layOut(c.picture);
+        if (c.picture != kNoMove) {
+            ASSERT_TRUE(settle());
+            ASSERT_FALSE(board->shuffling);
+        }
+        c.change();
+        EXPECT_TRUE(runUntil([this]() { return board->shuffling; }, 1.0));
+        ASSERT_TRUE(settle());
+        EXPECT_TRUE(board->findNextMove()) << "the reshuffle leaves a move";
+        board->removeFromParent();
+    }
 }
 
 TEST_F(BoardSearchTest, HintAfterSixSecondsAndEverySixSecondsRemovedBySwap) {

@@ -44,6 +44,22 @@ protected:
     }
 };
 
+TEST_F(BoardWonTest, RescuedCaptiveScoresOnceItsLabelHasShown) {
+    layOut(boards::kQuiet);
+    auto labelShown = [this]() {
+        for (engine::Node* plus : host.enemyEffects->getChildren())
+            if (plus->getChildByName("BitmapFontLabel_1")) return true;
+        return false;
+    };
+    board->playEnemyBeRescued(engine::Point(320.f, 900.f));
+    ASSERT_TRUE(runUntil(labelShown, 5.0));
+    EXPECT_EQ(board->score, 0) << "the points count at the end of their label";
+    ASSERT_TRUE(runUntil([this]() { return board->score == 1000; }, 5.0));
+    EXPECT_EQ(host.lastScore, 1000) << "the score display shows them";
+    advanceSeconds(2.0);
+    EXPECT_EQ(board->score, 1000) << "once";
+}
+
 TEST_F(BoardWonTest, RewardBoxDropsAtTheNextSettleOnce) {
     layOut(boards::kQuiet);
     board->pointGiftId = 3;

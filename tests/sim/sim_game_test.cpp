@@ -112,17 +112,16 @@ TEST_F(SimGameTest, ATraceReplaysToTheSameEndStateAndAChangedOneDoesNot) {
     EXPECT_NE(endStateLine(shifted), trace.endState);
 }
 
-// Every open cell holds an iced piece: nothing can move, so nothing can ever clear.
-const char* const kFrozenLevel =
-    "limit moves 30\nweights 10 10 0 0 0\nstars 100 200 300\ntarget enemies 1\n\nboard\n"
-    " 1i3 2i3 1i3 2i3 1i3 2i3 1i3 2i3\n 2i3 1i3 2i3 1i3 2i3 1i3 2i3 1i3\n"
-    " 1i3 2i3 1i3 2i3 1i3 2i3 1i3 2i3\n 2i3 1i3 2i3 1i3 2i3 1i3 2i3 1i3\n"
-    " 1i3 2i3 1i3 2i3 1i3 2i3 1i3 2i3\n 2i3 1i3 2i3 1i3 2i3 1i3 2i3 1i3\n"
-    " 1i3 2i3 1i3 2i3 1i3 2i3 1i3 2i3\n 2i3 1i3 2i3 1i3 2i3 1i3 2i3 1i3\n"
-    "\nwave 1\n . . . . . . . .\n . . . . . . . .\n . . . 1 . . . .\n";
+// The target asks for Archers, but no Archer ever falls and the limit is long: the bot keeps
+// playing and the game cannot end inside the simulator's bound.
+const char* const kEndlessLevel =
+    "limit moves 250\nweights 10 10 0 10 10\nstars 100 200 300\ntarget collect 3*99\n\nboard\n"
+    " . . . . . . . .\n . . . . . . . .\n . . . . . . . .\n . . . . . . . .\n"
+    " . . . . . . . .\n . . . . . . . .\n . . . . . . . .\n . . . . . . . .\n"
+    "\nwave 1\n . . . . . . . .\n . . . . . . . .\n . . . 1l63 . . . .\n";
 
 TEST_F(SimGameTest, AGameThatCannotFinishIsReportedStuckWithItsLevelAndSeed) {
-    const int level = installLevel(simtest::kPlainLevelName, kFrozenLevel);
+    const int level = installLevel(simtest::kPlainLevelName, kEndlessLevel);
     GameSpec spec = specOf(level, 4);
     spec.maxSeconds = 60.0;
     const GameRecord r = playBotGame(stage(), spec);
@@ -132,7 +131,7 @@ TEST_F(SimGameTest, AGameThatCannotFinishIsReportedStuckWithItsLevelAndSeed) {
     const std::string& report = r.problems.front();
     EXPECT_NE(report.find("stuck: level 14 game 4 seed " + std::to_string(spec.seed)), std::string::npos)
         << report;
-    EXPECT_EQ(r.movesUsed, 0);
+    EXPECT_GT(r.movesUsed, 0) << report;
 }
 
 TEST_F(SimGameTest, ContinuesAreTakenUpToTheNumberAsked) {
