@@ -1,16 +1,18 @@
-// One engine frame (Director::mainLoop) over a large tree, and custom-event dispatch.
-// Allocations are counted with a replaced global operator new and reported per frame: the idle
-// frame must report 0.
+// One engine frame (Director::mainLoop) over a large tree, headless and with a renderer that
+// walks the tree (and draws nothing), and custom-event dispatch. Allocations are counted with a
+// replaced global operator new and reported per frame: the idle frame must report 0.
 
 #include <benchmark/benchmark.h>
 
 #include <atomic>
 #include <cstdlib>
+#include <memory>
 #include <new>
 
 #include "engine/action.h"
 #include "engine/director.h"
 #include "engine/node.h"
+#include "engine/renderer.h"
 #include "engine/scene.h"
 
 namespace {
@@ -97,6 +99,14 @@ void BM_FrameThousandIdleNodes(benchmark::State& state) {
     runFrames(state);
 }
 BENCHMARK(BM_FrameThousandIdleNodes);
+
+// The walk a drawing front end pays for each frame, which headless frames skip.
+void BM_FrameThousandIdleNodesWalkedForDrawing(benchmark::State& state) {
+    addNodes(freshScene(), false);
+    Director::getInstance()->setRenderer(std::make_unique<Renderer>());
+    runFrames(state);
+}
+BENCHMARK(BM_FrameThousandIdleNodesWalkedForDrawing);
 
 void BM_CustomEventToFiftyListeners(benchmark::State& state) {
     freshScene();

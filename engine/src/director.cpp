@@ -5,6 +5,7 @@
 #include "engine/game_thread.h"
 #include "engine/log.h"
 #include "engine/scene.h"
+#include "engine/texture.h"
 
 namespace engine {
 
@@ -197,6 +198,9 @@ void Director::reset() {
         (*it)->release();
     }
     _view->resetTouches();
+    // Loads in flight go first: their completions, posted or still to come, are what the
+    // discard drops, and a path left "loading" would never load again.
+    TextureCache::cancelPendingLoads();
     GameThread::discardPending();
     AutoreleasePool::getInstance().clear();
     // Whatever the drain freed has let go of its actions, timers and listeners; the rest goes now.

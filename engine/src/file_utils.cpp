@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <limits>
 #include <optional>
 #include <sstream>
@@ -44,6 +45,17 @@ bool readWholeFile(const std::string& fullPath, std::vector<uint8_t>& out) {
 
 // ---- Reading plists -------------------------------------------------------------------------
 
+// Error texts are joined by appending into one reserved string: GCC 12 at -O3 reports a false
+// overlap (-Wrestrict) for `"literal" + std::string(...)` once it is inlined here.
+std::string joined(std::initializer_list<std::string_view> parts) {
+    std::size_t size = 0;
+    for (std::string_view part : parts) size += part.size();
+    std::string out;
+    out.reserve(size);
+    for (std::string_view part : parts) out.append(part);
+    return out;
+}
+
 // Game files are shallow; the bound keeps hostile input from exhausting the stack.
 constexpr int kMaxPlistDepth = 64;
 
@@ -69,7 +81,7 @@ struct PlistReader {
         const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
         if (ec == std::errc::result_out_of_range) return readReal(node, out);
         if (ec != std::errc() || end != text.data() + text.size())
-            return fail("bad <integer> '" + std::string(node.text().get()) + "'");
+            return fail(joined({"bad <integer> '", node.text().get(), "'"}));
         // Beyond the int range the number is kept whole as a double rather than cut.
         if (v > std::numeric_limits<int>::max() || v < std::numeric_limits<int>::min())
             out = Value(static_cast<double>(v));
@@ -84,7 +96,7 @@ struct PlistReader {
         double v = 0;
         const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
         if (ec != std::errc() || end != text.data() + text.size())
-            return fail("bad <" + std::string(node.name()) + "> '" + std::string(node.text().get()) + "'");
+            return fail(joined({"bad <", node.name(), "> '", node.text().get(), "'"}));
         out = Value(v);
         return true;
     }
@@ -108,14 +120,14 @@ struct PlistReader {
             out = Value(false);
             return true;
         }
-        return fail("unexpected <" + std::string(name) + ">");
+        return fail(joined({"unexpected <", name, ">"}));
     }
 
     bool readDict(const pugi::xml_node& dict, ValueMap& out, int depth) {
         for (pugi::xml_node child = dict.first_child(); child; child = child.next_sibling()) {
             if (child.type() != pugi::node_element) continue;
             if (std::string_view(child.name()) != "key")
-                return fail("<" + std::string(child.name()) + "> where a <key> belongs");
+                return fail(joined({"<", child.name(), "> where a <key> belongs"}));
             const std::string key = child.text().get();
             pugi::xml_node valueNode = child.next_sibling();
             while (valueNode && valueNode.type() != pugi::node_element) valueNode = valueNode.next_sibling();
@@ -166,7 +178,7 @@ struct PlistReader {
         const pugi::xml_node root = rootContainer(doc);
         if (!root) return false;
         if (std::string_view(root.name()) != expectedRoot)
-            return fail("root is <" + std::string(root.name()) + ">, not <" + expectedRoot + ">");
+            return fail(joined({"root is <", root.name(), ">, not <", expectedRoot, ">"}));
         return readValue(root, out, 0);
     }
 };
@@ -233,13 +245,20 @@ FileUtils& FileUtils::getInstance() {
 
 void FileUtils::setDefaultResourceRootPath(const std::string& root) {
     std::lock_guard<std::mutex> lock(_mutex);
-    _root = withTrailingSlash(root);
+    const std::string normalized = withTrailingSlash(root);
+    if (normalized == _root) return;
+    _root = normalized;
+    forgetLookupsLocked();
 }
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
+    std::vector<std::string> normalized;
+    normalized.reserve(paths.size());
+    for (const auto& p : paths) normalized.push_back(withTrailingSlash(p));
     std::lock_guard<std::mutex> lock(_mutex);
-    _searchPaths.clear();
-    for (const auto& p : paths) _searchPaths.push_back(withTrailingSlash(p));
+    if (normalized == _searchPaths) return;
+    _searchPaths = std::move(normalized);
+    forgetLookupsLocked();
 }
 
 void FileUtils::addSearchPath(const std::string& path, bool front) {
@@ -249,6 +268,22 @@ void FileUtils::addSearchPath(const std::string& path, bool front) {
         _searchPaths.insert(_searchPaths.begin(), normalized);
     else
         _searchPaths.push_back(normalized);
+    forgetLookupsLocked();
+}
+
+std::string FileUtils::resolve(const std::string& filename, const std::string& root,
+                               const std::vector<std::string>& paths) const {
+    std::string candidate;
+    for (const auto& path : paths) {
+        candidate.clear();
+        if (!isAbsolutePath(path)) candidate += root;
+        candidate += path;
+        candidate += filename;
+        if (isRegularFile(candidate)) return candidate;
+    }
+    candidate = root;
+    candidate += filename;
+    return isRegularFile(candidate) ? candidate : std::string();
 }
 
 std::string FileUtils::fullPathForFilename(const std::string& filename) const {
@@ -257,29 +292,49 @@ std::string FileUtils::fullPathForFilename(const std::string& filename) const {
 
     std::string root;
     std::vector<std::string> paths;
+    uint64_t generation = 0;
     {
         std::lock_guard<std::mutex> lock(_mutex);
+        const auto known = _fullPaths.find(filename);
+        if (known != _fullPaths.end()) return known->second;
         root = _root;
         paths = _searchPaths;
+        generation = _generation;
     }
-    for (const auto& path : paths) {
-        const std::string dir = isAbsolutePath(path) ? path : root + path;
-        const std::string candidate = dir + filename;
-        if (isRegularFile(candidate)) return candidate;
-    }
-    const std::string atRoot = root + filename;
-    return isRegularFile(atRoot) ? atRoot : std::string();
+    std::string fullPath = resolve(filename, root, paths);
+    std::lock_guard<std::mutex> lock(_mutex);
+    // Paths that changed while we looked make the answer stale: it is returned, not kept.
+    if (generation == _generation) _fullPaths.emplace(filename, fullPath);
+    return fullPath;
 }
 
 bool FileUtils::isFileExist(const std::string& filename) const {
     return !fullPathForFilename(filename).empty();
 }
 
+void FileUtils::purgeCachedEntries() {
+    std::lock_guard<std::mutex> lock(_mutex);
+    forgetLookupsLocked();
+}
+
+uint64_t FileUtils::getCacheGeneration() const {
+    std::lock_guard<std::mutex> lock(_mutex);
+    return _generation;
+}
+
+void FileUtils::forgetLookupsLocked() const {
+    _fullPaths.clear();
+    ++_generation;
+}
+
 // ---- Writable directory ---------------------------------------------------------------------
 
 void FileUtils::setWritablePath(const std::string& dir) {
     std::lock_guard<std::mutex> lock(_mutex);
-    _writablePath = withTrailingSlash(dir);
+    const std::string normalized = withTrailingSlash(dir);
+    if (normalized == _writablePath) return;
+    _writablePath = normalized;
+    forgetLookupsLocked();
 }
 
 std::string FileUtils::getWritablePath() const {
@@ -344,6 +399,21 @@ bool FileUtils::writeStringToFile(const std::string& data, const std::string& fu
         fs::remove(temporary, ec);
         return false;
     }
+    // The new file may answer a name that was found nowhere, or shadow one found further down.
+    std::lock_guard<std::mutex> lock(_mutex);
+    forgetLookupsLocked();
+    return true;
+}
+
+bool FileUtils::removeFile(const std::string& fullPath) const {
+    std::error_code ec;
+    if (!isRegularFile(fullPath) || !fs::remove(fullPath, ec) || ec) {
+        log("FileUtils: cannot remove %s%s%s", fullPath.c_str(), ec ? ": " : " (no such file)",
+            ec ? ec.message().c_str() : "");
+        return false;
+    }
+    std::lock_guard<std::mutex> lock(_mutex);
+    forgetLookupsLocked();
     return true;
 }
 
@@ -426,6 +496,7 @@ void FileUtils::resetForTests() {
     _root.clear();
     _searchPaths.clear();
     _writablePath.clear();
+    forgetLookupsLocked();
 }
 
 }  // namespace engine

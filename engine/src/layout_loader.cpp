@@ -5,7 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <memory>
+#include <mutex>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/button.h"
@@ -57,7 +60,7 @@ private:
 // --- Reading the file ---------------------------------------------------------------------------------
 
 struct Parsed {
-    std::shared_ptr<rapidjson::Document> doc;  // null on failure
+    std::shared_ptr<const rapidjson::Document> doc;  // null on failure; shared, never changed
     std::string error;
 };
 
@@ -83,16 +86,50 @@ Parsed parseLayout(const char* data, std::size_t size) {
     return parsed;
 }
 
-// The bytes of a layout by content path; false (error set) when there is no such file.
-bool readLayoutFile(const std::string& path, std::string& fullPath, std::vector<uint8_t>& bytes,
-                    std::string& error) {
-    const FileUtils& files = FileUtils::getInstance();
-    fullPath = path.empty() ? std::string() : files.fullPathForFilename(path);
+// Layout files by full path, each read and parsed once: windows and effects build the same few
+// layouts again and again. Everything is forgotten when FileUtils forgets its lookups (other
+// search paths, a file written through it), since a path may then hold other bytes.
+class ParsedLayouts {
+public:
+    static Parsed get(const std::string& fullPath) {
+        ParsedLayouts& self = instance();
+        const uint64_t generation = FileUtils::getInstance().getCacheGeneration();
+        {
+            std::lock_guard<std::mutex> lock(self._mutex);
+            if (self._generation != generation) {
+                self._files.clear();
+                self._generation = generation;
+            }
+            const auto known = self._files.find(fullPath);
+            if (known != self._files.end()) return known->second;
+        }
+        const std::vector<uint8_t> bytes = FileUtils::getInstance().getDataFromFile(fullPath);
+        Parsed parsed = parseLayout(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+        std::lock_guard<std::mutex> lock(self._mutex);
+        if (self._generation == generation) self._files.emplace(fullPath, parsed);
+        return parsed;
+    }
+
+private:
+    static ParsedLayouts& instance() {
+        static ParsedLayouts layouts;
+        return layouts;
+    }
+
+    std::mutex _mutex;
+    uint64_t _generation = 0;
+    std::unordered_map<std::string, Parsed> _files;
+};
+
+// A layout by content path; false (error set) when there is no such file. A file that is there
+// but cannot be parsed gives true with parsed.doc null and parsed.error set.
+bool readLayoutFile(const std::string& path, std::string& fullPath, Parsed& parsed, std::string& error) {
+    fullPath = path.empty() ? std::string() : FileUtils::getInstance().fullPathForFilename(path);
     if (fullPath.empty()) {
         error = "not found";
         return false;
     }
-    bytes = files.getDataFromFile(fullPath);
+    parsed = ParsedLayouts::get(fullPath);
     return true;
 }
 
@@ -864,9 +901,9 @@ private:
             return Node::create();
         }
         std::string fullPath;
-        std::vector<uint8_t> bytes;
+        Parsed parsed;
         std::string error;
-        if (!readLayoutFile(file, fullPath, bytes, error)) {
+        if (!readLayoutFile(file, fullPath, parsed, error)) {
             _problems.add(r.where() + ": included layout " + file + " " + error +
                           "; loaded as an empty Node");
             return Node::create();
@@ -881,7 +918,6 @@ private:
                           " nests too deep; loaded as an empty Node");
             return Node::create();
         }
-        const Parsed parsed = parseLayout(reinterpret_cast<const char*>(bytes.data()), bytes.size());
         if (!parsed.doc) {
             _problems.add(r.where() + ": included layout " + file + ": " + parsed.error +
                           "; loaded as an empty Node");
@@ -927,8 +963,7 @@ private:
     std::vector<std::string>& _includes;
 };
 
-Node* buildTree(const char* data, std::size_t size, const std::string& name, const std::string& fullPath) {
-    const Parsed parsed = parseLayout(data, size);
+Node* buildTree(const Parsed& parsed, const std::string& name, const std::string& fullPath) {
     if (!parsed.doc) {
         log("LayoutLoader: bad layout %s: %s", name.c_str(), parsed.error.c_str());
         return nullptr;
@@ -942,8 +977,7 @@ Node* buildTree(const char* data, std::size_t size, const std::string& name, con
     return node;
 }
 
-ActionTimeline* buildTimeline(const char* data, std::size_t size, const std::string& name) {
-    const Parsed parsed = parseLayout(data, size);
+ActionTimeline* buildTimeline(const Parsed& parsed, const std::string& name) {
     if (!parsed.doc) {
         log("LayoutLoader: bad layout %s: %s", name.c_str(), parsed.error.c_str());
         return nullptr;
@@ -958,33 +992,33 @@ ActionTimeline* buildTimeline(const char* data, std::size_t size, const std::str
 
 Node* LayoutLoader::createNode(const std::string& path) {
     std::string fullPath;
-    std::vector<uint8_t> bytes;
+    Parsed parsed;
     std::string error;
-    if (!readLayoutFile(path, fullPath, bytes, error)) {
+    if (!readLayoutFile(path, fullPath, parsed, error)) {
         log("LayoutLoader: layout %s: %s", path.c_str(), error.c_str());
         return nullptr;
     }
-    return buildTree(reinterpret_cast<const char*>(bytes.data()), bytes.size(), path, fullPath);
+    return buildTree(parsed, path, fullPath);
 }
 
 ActionTimeline* LayoutLoader::createTimeline(const std::string& path) {
     std::string fullPath;
-    std::vector<uint8_t> bytes;
+    Parsed parsed;
     std::string error;
-    if (!readLayoutFile(path, fullPath, bytes, error)) {
+    if (!readLayoutFile(path, fullPath, parsed, error)) {
         log("LayoutLoader: layout %s: %s", path.c_str(), error.c_str());
         return nullptr;
     }
-    return buildTimeline(reinterpret_cast<const char*>(bytes.data()), bytes.size(), path);
+    return buildTimeline(parsed, path);
 }
 
 Node* LayoutLoader::createNodeFromData(const char* data, std::size_t size, const std::string& nameForLog) {
-    return buildTree(data, size, nameForLog, "");
+    return buildTree(parseLayout(data, size), nameForLog, "");
 }
 
 ActionTimeline* LayoutLoader::createTimelineFromData(const char* data, std::size_t size,
                                                      const std::string& nameForLog) {
-    return buildTimeline(data, size, nameForLog);
+    return buildTimeline(parseLayout(data, size), nameForLog);
 }
 
 }  // namespace engine

@@ -7,7 +7,7 @@ namespace engine {
 void Renderer::render(Node* scene, const Size& designSize, const Rect& visibleRect) {
     ++_frames;
     beginFrame(designSize, visibleRect);
-    if (scene) scene->visit(*this, AffineTransform::IDENTITY, 255, Color3B::WHITE);
+    if (scene && drawsAnything()) scene->visit(*this, AffineTransform::IDENTITY, 255, Color3B::WHITE);
     endFrame();
 }
 

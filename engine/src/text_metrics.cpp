@@ -122,8 +122,9 @@ std::string encodeUtf8(std::u32string_view text) {
 // --- Fonts --------------------------------------------------------------------------------------
 
 const BitmapFont& bitmapFont(const std::string& fntFile) {
-    // The registry of bitmap fonts read so far, by full path; a name not found is looked for
-    // again next time (its file may come later) but reported only once.
+    // The registry of bitmap fonts read so far, by full path; a name not found is asked of
+    // FileUtils again next time (which answers from its remembered lookups until a file is
+    // written or the paths change) but reported only once.
     static std::unordered_map<std::string, std::unique_ptr<BitmapFont>> fonts;
     static std::unordered_map<std::string, bool> reportedMissing;
     static const BitmapFont none;

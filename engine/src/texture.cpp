@@ -138,6 +138,10 @@ void TextureCache::destroyInstance() {
     s_textureCache = nullptr;
 }
 
+void TextureCache::cancelPendingLoads() {
+    if (s_textureCache) s_textureCache->waitForQuit();
+}
+
 TextureCache::TextureCache()
     : _alive(std::make_shared<int>(0)), _decoder(std::make_shared<TextureDecoder>()) {}
 

@@ -19,6 +19,7 @@
 #include "engine/director.h"
 #include "engine/event_dispatcher.h"
 #include "engine/event_listener.h"
+#include "engine/label.h"
 #include "engine/layout_loader.h"
 #include "engine/loading_bar.h"
 #include "engine/log.h"
@@ -167,7 +168,7 @@ bool BoardView::init() {
     _waveCount = _enemyBoard->nonEmptyWaveCount;
     initWavePoint(_waveCount);
     loadRes();
-    if (auto* pause = getWidget<Widget>("pause_btn")) {
+    if (auto* pause = hudWidget<Widget>("pause_btn")) {
         pause->setTouchEnabled(true);
         pause->addTouchEventListener([](Ref* sender, TouchType type) {
             if (BaseUI::pressBehaviour(sender, type)) PublicPopWin::showRegistered(WinKind::Setting);
@@ -175,11 +176,11 @@ bool BoardView::init() {
     }
     showPropsUI();
     wirePropButtons();
-    visible("round", true);
+    showHudWidget("round", true);
     initBar();
     UserData::getInstance()->saveData();
-    setValue("sceneId", std::to_string(Global::getCurrChapter(_levelId)));
-    setValue("mapId", std::to_string(Global::getCheckIdInChapter(_levelId)));
+    setHudValue("sceneId", std::to_string(Global::getCurrChapter(_levelId)));
+    setHudValue("mapId", std::to_string(Global::getCheckIdInChapter(_levelId)));
     setTarget();
     boardViewLoop(0.f);
 
@@ -213,13 +214,13 @@ void BoardView::initMapBoardView() {
 void BoardView::loadRes() {
     const float dy = Director::getInstance()->getVisibleOrigin().y;
     for (const char* name : kMovedDown) {
-        if (Node* node = getWidgetByName(name)) node->setPositionY(node->getPositionY() - dy);
+        if (Node* node = hudWidget(name)) node->setPositionY(node->getPositionY() - dy);
     }
     for (const char* name : kMovedUp) {
-        if (Node* node = getWidgetByName(name)) node->setPositionY(node->getPositionY() + dy);
+        if (Node* node = hudWidget(name)) node->setPositionY(node->getPositionY() + dy);
     }
-    setPicture("BV_checkName",
-               "popWin/checkName/" + Global::getSpecificChapterAndCheckStr(_levelId) + ".png");
+    setHudPicture("BV_checkName",
+                  "popWin/checkName/" + Global::getSpecificChapterAndCheckStr(_levelId) + ".png");
 }
 
 void BoardView::onEnter() {
@@ -449,9 +450,9 @@ void BoardView::playedUpdateScore(float) {
     } else {
         return;
     }
-    setValue("score", std::to_string(_shownScore));
+    setHudValue("score", std::to_string(_shownScore));
     const int three = _mapBoard ? _mapBoard->starScores[2] : 0;
-    if (auto* bar = getWidget<LoadingBar>("BoardView_barScore"); bar && three > 0) {
+    if (auto* bar = hudWidget<LoadingBar>("BoardView_barScore"); bar && three > 0) {
         bar->setPercent(std::min(100.f, static_cast<float>(_shownScore) / static_cast<float>(three) * 100.f));
     }
     const int stars = getStartByScore(_shownScore);
@@ -460,7 +461,7 @@ void BoardView::playedUpdateScore(float) {
 
 void BoardView::lightStarsUpTo(int stars) {
     _starsReached = stars;
-    Node* bar = getWidgetByName("BoardView_barScore");
+    Node* bar = hudWidget("BoardView_barScore");
     if (!bar) return;
     for (int tag = 1; tag <= stars; ++tag) {
         auto* star = dynamic_cast<Star*>(bar->getChildByTag(tag));
@@ -478,7 +479,7 @@ int BoardView::getStartByScore(int score) const {
 }
 
 void BoardView::initBar() {
-    Node* bar = getWidgetByName("BoardView_barScore");
+    Node* bar = hudWidget("BoardView_barScore");
     if (!bar || !_mapBoard) return;
     const auto& s = _mapBoard->starScores;
     const float width = bar->getContentSize().width;
@@ -493,13 +494,13 @@ void BoardView::initBar() {
 }
 
 Point BoardView::getScoreUIPos() {
-    Node* bar = getWidgetByName("imgbar");
+    Node* bar = hudWidget("imgbar");
     if (!bar || !bar->getParent()) return getPos();
     return bar->getParent()->convertToWorldSpace(bar->getPosition());
 }
 
 Size BoardView::getScoreUISize() {
-    Node* bar = getWidgetByName("imgbar");
+    Node* bar = hudWidget("imgbar");
     return bar ? bar->getContentSize() : Size();
 }
 
@@ -515,8 +516,8 @@ void removePulse(Node* parent) {
 void BoardView::updateMapLimitValue() {
     if (!_mapBoard) return;
     const int value = _mapBoard->limitValue;
-    setValue("round", std::to_string(value));
-    Node* round = getWidgetByName("round");
+    setHudValue("round", std::to_string(value));
+    Node* round = hudWidget("round");
     if (!round) return;
     Node* parent = round->getParent();
     if (value > kPulseFrom) {
@@ -549,18 +550,17 @@ void BoardView::updateMapLimitValue() {
 
 void BoardView::setTarget() {
     if (!_mapBoard) return;
-    setValue("round", std::to_string(_mapBoard->limitValue));
+    setHudValue("round", std::to_string(_mapBoard->limitValue));
     int used = 0;
     for (int slot = 1; slot <= 3; ++slot)
         used += _mapBoard->targetKinds[static_cast<std::size_t>(slot - 1)] ? 1 : 0;
     for (int slot = 1; slot <= 3; ++slot) {
         const int kind = _mapBoard->targetKinds[static_cast<std::size_t>(slot - 1)];
-        visible("target" + std::to_string(slot), kind != 0);
+        showHudWidget("target" + std::to_string(slot), kind != 0);
         if (kind == 0) continue;
         refreshTargetSlot(slot);
         if (used == 1) {
-            if (Node* node = getWidgetByName("target" + std::to_string(slot)))
-                node->setPositionX(kSingleTargetX);
+            if (Node* node = hudWidget("target" + std::to_string(slot))) node->setPositionX(kSingleTargetX);
         }
     }
 }
@@ -626,8 +626,8 @@ void BoardView::refreshTargetSlot(int slot) {
             return;
     }
     const std::string n = std::to_string(slot);
-    setValue("targetValue" + n, text);
-    setPicture("target_pic_" + n, picture);
+    setHudValue("targetValue" + n, text);
+    setHudPicture("target_pic_" + n, picture);
     // Half-way through a countable first target the board may drop its reward box.
     if (slot == 1 && (kind == 1 || kind == 5 || kind == 6 || kind == 7 || kind == 8)) {
         int total = atStart;
@@ -650,13 +650,13 @@ void BoardView::checkTargetStatus() {
 
 void BoardView::showTargetDone(int slot) {
     if (slot < 1 || slot > 3) return;
-    visible("targetValue" + std::to_string(slot), false);
-    visible("nike_" + std::to_string(slot), true);
+    showHudWidget("targetValue" + std::to_string(slot), false);
+    showHudWidget("nike_" + std::to_string(slot), true);
     _targetDone[static_cast<std::size_t>(slot - 1)] = true;
 }
 
 void BoardView::initWavePoint(int waves) {
-    Node* holder = getWidgetByName("BoardView_img_01");
+    Node* holder = hudWidget("BoardView_img_01");
     if (!holder || waves <= 1) return;
     for (int i = 1; i <= waves; ++i) {
         Sprite* point = Sprite::create("pellmoorUI/images/BoardView_wave_dark.png");
@@ -669,7 +669,7 @@ void BoardView::initWavePoint(int waves) {
 void BoardView::upDateWavePoint(int wave) {
     if (wave < 1 || wave > _waveCount) return;
     for (int i = 1; i <= _waveCount; ++i) {
-        auto* point = dynamic_cast<Sprite*>(getWidgetByName("wavePoint_" + std::to_string(i)));
+        auto* point = dynamic_cast<Sprite*>(hudWidget("wavePoint_" + std::to_string(i)));
         if (!point) continue;
         point->setTexture(i == wave ? "pellmoorUI/images/BoardView_wave_ligth.png"
                                     : "pellmoorUI/images/BoardView_wave_dark.png");
@@ -703,7 +703,7 @@ void BoardView::playBonusTimeAction(std::function<void()> done) {
     SoundMgr::getInstance()->stopBgMusic();
     SoundMgr::getInstance()->playSound(kSoundBonusTime);
     _bonusTime = true;
-    if (Node* round = getWidgetByName("round")) removePulse(round->getParent());
+    if (Node* round = hudWidget("round")) removePulse(round->getParent());
     Sprite* banner = Sprite::create("UItex/board/bonustime.png");
     banner->setName("bonusTimeBanner");
     banner->setPosition(getWinSize().width * 0.5f + 20.f, getWinSize().height * 5.f / 9.f + 70.f);
@@ -740,7 +740,7 @@ void BoardView::playBonusTimeAction(std::function<void()> done) {
 
 void BoardView::bonusAction(std::function<void()> arrived, Point worldPos) {
     SoundMgr::getInstance()->playSound(kSoundLaunchProp);
-    Node* round = getWidgetByName("round");
+    Node* round = hudWidget("round");
     const Point from = round && round->getParent()
                            ? round->getParent()->convertToWorldSpace(round->getPosition())
                            : getPos();
@@ -795,17 +795,17 @@ void BoardView::resetBoardAction(std::function<void()> done) {
 void BoardView::showPropsUI() {
     UserData* profile = UserData::getInstance();
     for (int prop = 1; prop <= kPropCount; ++prop) {
-        setPicture(propName("prop_", prop, ""), propName("UItex/prop/prop_", prop, ".png"));
+        setHudPicture(propName("prop_", prop, ""), propName("UItex/prop/prop_", prop, ".png"));
         const int count = profile->getPropsCnt(prop);
-        visible(propName("props_plus_", prop, ""), count <= 0);
-        visible(propName("props", prop, "_num"), count > 0);
-        if (count > 0) setValue(propName("props", prop, "_num"), std::to_string(count));
+        showHudWidget(propName("props_plus_", prop, ""), count <= 0);
+        showHudWidget(propName("props", prop, "_num"), count > 0);
+        if (count > 0) setHudValue(propName("props", prop, "_num"), std::to_string(count));
     }
 }
 
 void BoardView::wirePropButtons() {
     for (int prop = 1; prop <= kPropCount; ++prop) {
-        auto* button = getWidget<Widget>(propName("props_", prop, "_btn"));
+        auto* button = hudWidget<Widget>(propName("props_", prop, "_btn"));
         if (!button) continue;
         button->setTouchEnabled(true);
         button->addTouchEventListener([this, prop](Ref* sender, TouchType type) {
@@ -846,10 +846,10 @@ void BoardView::onPropButton(int prop) {
         showTip("UItex/board/tip.png", 2.f);
         return;
     }
-    if (auto* button = getWidget<Widget>(propName("props_", prop, "_btn")); button && button->getParent()) {
+    if (auto* button = hudWidget<Widget>(propName("props_", prop, "_btn")); button && button->getParent()) {
         _mapBoard->setUsePropsPos(button->getParent()->convertToWorldSpace(button->getPosition()));
     }
-    if (count == 1) visible(propName("props_plus_", prop, ""), true);
+    if (count == 1) showHudWidget(propName("props_plus_", prop, ""), true);
     profile->subProps(prop, 1);
     if (!startPropOnBoard(prop)) {
         profile->addProps(prop, 1);
@@ -857,7 +857,7 @@ void BoardView::onPropButton(int prop) {
         return;
     }
     if (prop <= 3) SoundMgr::getInstance()->playSound(kSoundLaunchProp);
-    setValue(propName("props", prop, "_num"), std::to_string(profile->getPropsCnt(prop)));
+    setHudValue(propName("props", prop, "_num"), std::to_string(profile->getPropsCnt(prop)));
     ++uses;
     _propInUse = true;
     if (prop == 2 || prop == 4) {
@@ -886,12 +886,12 @@ bool BoardView::startPropOnBoard(int prop) {
 void BoardView::setPropUsing(bool waiting, int prop) {
     if (!waiting) {
         removeTip();
-        enabled("pause_btn", true);
-        for (int i = 1; i <= 4; ++i) enabled(propName("props_", i, "_btn"), true);
+        enableHudWidget("pause_btn", true);
+        for (int i = 1; i <= 4; ++i) enableHudWidget(propName("props_", i, "_btn"), true);
         if (_propWaiting != 0) {
-            if (Node* button = getWidgetByName(propName("props_", _propWaiting, "_btn")))
+            if (Node* button = hudWidget(propName("props_", _propWaiting, "_btn")))
                 button->setColor(Color3B(255, 255, 255));
-            if (Node* icon = getWidgetByName(propName("prop_", _propWaiting, ""))) {
+            if (Node* icon = hudWidget(propName("prop_", _propWaiting, ""))) {
                 icon->stopAllActions();
                 icon->setScale(1.f);
             }
@@ -900,11 +900,10 @@ void BoardView::setPropUsing(bool waiting, int prop) {
         return;
     }
     _propWaiting = prop;
-    enabled("pause_btn", false);
-    for (int i = 1; i <= 4; ++i) enabled(propName("props_", i, "_btn"), false);
-    if (Node* button = getWidgetByName(propName("props_", prop, "_btn")))
-        button->setColor(Color3B(128, 128, 128));
-    if (Node* icon = getWidgetByName(propName("prop_", prop, ""))) {
+    enableHudWidget("pause_btn", false);
+    for (int i = 1; i <= 4; ++i) enableHudWidget(propName("props_", i, "_btn"), false);
+    if (Node* button = hudWidget(propName("props_", prop, "_btn"))) button->setColor(Color3B(128, 128, 128));
+    if (Node* icon = hudWidget(propName("prop_", prop, ""))) {
         icon->runAction(RepeatForever::create(
             Sequence::create(ScaleTo::create(0.5f, 0.7f), ScaleBy::create(0.5f, 1.3f))));
     }
@@ -918,13 +917,53 @@ void BoardView::afterUseProps() {
 void BoardView::onBoughtProp(int idAndCount) {
     const int prop = idAndCount / 10;
     if (prop < 1 || prop > kPropCount) return;
-    visible(propName("props_plus_", prop, ""), false);
-    visible(propName("props", prop, "_num"), true);
-    setValue(propName("props", prop, "_num"), std::to_string(UserData::getInstance()->getPropsCnt(prop)));
+    showHudWidget(propName("props_plus_", prop, ""), false);
+    showHudWidget(propName("props", prop, "_num"), true);
+    setHudValue(propName("props", prop, "_num"), std::to_string(UserData::getInstance()->getPropsCnt(prop)));
     Sprite* done = Sprite::create("UItex/board/buyPropSuccess.png");
     done->setPosition(kTipPoint);
     addChild(done, 2);
     done->runAction(Sequence::create(DelayTime::create(1.f), RemoveSelf::create()));
+}
+
+// --- The display's widgets
+// --------------------------------------------------------------------------------------------
+
+Node* BoardView::hudWidget(const std::string& name) {
+    Node* layout = getLayoutRoot();
+    if (!layout) return nullptr;
+    auto kept = _hudWidgets.find(name);
+    if (kept != _hudWidgets.end()) {
+        Node* widget = kept->second.get();
+        if (widget->getName() == name && layout->isAncestorOf(widget)) return widget;
+        _hudWidgets.erase(kept);
+    }
+    Node* widget = seekNodeByName(layout, name);
+    if (widget) _hudWidgets.emplace(name, widget);
+    return widget;
+}
+
+void BoardView::setHudValue(const std::string& name, const std::string& text) {
+    Node* node = hudWidget(name);
+    if (auto* bm = dynamic_cast<TextBMFont*>(node)) {
+        bm->setString(text);
+    } else if (auto* label = dynamic_cast<Label*>(node)) {
+        label->setString(text);
+    } else if (auto* plain = dynamic_cast<Text*>(node)) {
+        plain->setString(text);
+    }
+}
+
+void BoardView::showHudWidget(const std::string& name, bool shown) {
+    if (Node* node = hudWidget(name)) node->setVisible(shown);
+}
+
+void BoardView::enableHudWidget(const std::string& name, bool on) {
+    if (auto* widget = hudWidget<Widget>(name)) widget->setEnabled(on);
+}
+
+void BoardView::setHudPicture(const std::string& name, const std::string& file) {
+    setPictureOf(hudWidget(name), file);
 }
 
 // --- BoardHost

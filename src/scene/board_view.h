@@ -8,9 +8,12 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <string>
+#include <unordered_map>
 
 #include "board/board_host.h"
 #include "board/board_types.h"
+#include "engine/ref.h"
 #include "engine/sprite.h"
 #include "ui/base_ui.h"
 
@@ -150,6 +153,21 @@ private:
     void lightStarsUpTo(int stars);
     void onBoughtProp(int idAndCount);
 
+    // The display's widgets by name, searched in the layout only (not in the boards, whose
+    // effects carry names too) and kept: the loop updates several every tick. A kept widget
+    // serves while it is still in the current layout under its name; otherwise (the layout was
+    // rebuilt, the widget removed) it is looked up again. Null when there is no such widget.
+    engine::Node* hudWidget(const std::string& name);
+    template <class T>
+    T* hudWidget(const std::string& name) {
+        return dynamic_cast<T*>(hudWidget(name));
+    }
+    // BaseUI's widget helpers through hudWidget; a name that is not found does nothing.
+    void setHudValue(const std::string& name, const std::string& text);
+    void showHudWidget(const std::string& name, bool shown);
+    void enableHudWidget(const std::string& name, bool on);
+    void setHudPicture(const std::string& name, const std::string& file);
+
     int _levelId = 0;
     MapBoard* _mapBoard = nullptr;      // a child
     EnemyBoard* _enemyBoard = nullptr;  // a child
@@ -177,4 +195,5 @@ private:
     engine::Sprite* _countdownSprite = nullptr;
     bool _listening = false;  // the bus listeners are registered (removed by the destructor)
     bool _entered = false;    // the first onEnter has started the level
+    std::unordered_map<std::string, engine::RefPtr<engine::Node>> _hudWidgets;  // see hudWidget
 };

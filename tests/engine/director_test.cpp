@@ -7,9 +7,12 @@
 
 #include "engine/action.h"
 #include "engine/director.h"
+#include "engine/event_dispatcher.h"
+#include "engine/event_listener.h"
 #include "engine/game_thread.h"
 #include "engine/layer.h"
 #include "engine/scene.h"
+#include "engine/touch.h"
 #include "support/engine_test.h"
 #include "support/log_capture.h"
 
@@ -244,6 +247,85 @@ TEST_F(DirectorTest, PausedDirectorStopsTimeButKeepsDrawing) {
     director->resume();
     advanceFrames(10);
     EXPECT_NEAR(node->getPositionX(), 10.f, 1e-3f);
+}
+
+// --- Headless drawing ------------------------------------------------------------------------------
+
+// Counts the frames its draw hook runs in.
+class DrawCounter : public Node {
+public:
+    explicit DrawCounter(int* draws) : _draws(draws) {}
+    void draw(Renderer&, const AffineTransform&, uint8_t, const Color3B&) override { ++*_draws; }
+
+private:
+    int* _draws;
+};
+
+struct DrawCase {
+    const char* label;
+    bool recording;  // a renderer that draws, or the headless one
+    int draws;       // draw hook calls over 5 frames
+};
+
+TEST_F(DirectorTest, OnlyARendererThatDrawsVisitsTheTree) {
+    const DrawCase cases[] = {{"headless", false, 0}, {"drawing", true, 5}};
+    for (const DrawCase& c : cases) {
+        Director* director = Director::getInstance();
+        if (c.recording)
+            director->setRenderer(std::make_unique<RecordingRenderer>(&log));
+        else
+            director->setRenderer(nullptr);
+        int draws = 0;
+        RefPtr<Node> counter(new DrawCounter(&draws));
+        counter->release();
+        scene()->addChild(counter);
+        advanceFrames(5);
+        EXPECT_EQ(draws, c.draws) << c.label;
+        EXPECT_EQ(director->getRenderer()->drawsAnything(), c.recording) << c.label;
+        counter->removeFromParent();
+    }
+    EXPECT_EQ(Director::getInstance()->getRenderer()->getFrameCount(), 5u) << "headless frames still count";
+}
+
+// What the game asks of positions between frames does not wait for a drawing walk: world
+// transforms and the front-most order come from the tree as it is now.
+TEST_F(DirectorTest, HeadlessTouchesHitWhereNodesAreNowWithoutADrawingWalk) {
+    ASSERT_FALSE(Director::getInstance()->getRenderer()->drawsAnything());
+    Node* holder = Node::create();
+    holder->setPosition(100.f, 100.f);
+    scene()->addChild(holder);
+    std::vector<std::string> heard;
+    const auto pad = [&](const std::string& name, int z) {
+        Node* node = Node::create();
+        node->setContentSize(Size(50.f, 50.f));
+        node->setPosition(10.f, 10.f);
+        holder->addChild(node, z);
+        auto* l = EventListenerTouchOneByOne::create();
+        l->setSwallowTouches(true);
+        l->onTouchBegan = [&heard, node, name](Touch* t, Event*) {
+            const Vec2 p = node->convertTouchToNodeSpace(t);
+            if (!Rect(0.f, 0.f, 50.f, 50.f).containsPoint(p)) return false;
+            heard.push_back(name);
+            return true;
+        };
+        Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(l, node);
+        return node;
+    };
+    Node* low = pad("low", 0);
+    pad("high", 1);
+    advanceFrames(1);
+
+    holder->setPosition(300.f, 500.f);  // no frame in between
+    testsupport::tap(Vec2(135.f, 135.f));
+    testsupport::tap(Vec2(335.f, 535.f));
+    EXPECT_EQ(heard, (std::vector<std::string>{"high"})) << "only the new place is hit, front-most first";
+
+    holder->setScale(2.f);
+    holder->reorderChild(low, 2);
+    heard.clear();
+    testsupport::tap(Vec2(300.f + 2.f * 55.f, 500.f + 2.f * 55.f));
+    testsupport::tap(Vec2(315.f, 515.f));  // inside the pads before they doubled, outside now
+    EXPECT_EQ(heard, (std::vector<std::string>{"low"}));
 }
 
 // --- Ownership ------------------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "engine/button.h"
 #include "engine/clipping_node.h"
 #include "engine/draw_node.h"
+#include "engine/file_utils.h"
 #include "engine/image_view.h"
 #include "engine/label.h"
 #include "engine/layer.h"
@@ -352,6 +353,56 @@ TEST_F(LayoutTest, DeepNestingIsCutOffWithOneLine) {
     int depth = 0;
     for (Node* n = root; !n->getChildren().empty(); n = n->getChildren()[0]) ++depth;
     EXPECT_EQ(depth, LayoutLoader::kMaxDepth - 1);
+}
+
+// --- Read once ------------------------------------------------------------------------------------
+
+// A layout whose one child carries the version's name, with a timeline of `frames` frames.
+std::string version(const std::string& name, int frames) {
+    return R"({"root": {"children": [{"name": ")" + name + R"("}]}, "timeline": {"duration": )" +
+           std::to_string(frames) + "}}";
+}
+
+// The name of the first child of the node, "none" without one, "null" for no node.
+std::string firstChildName(const Node* node) {
+    if (!node) return "null";
+    return node->getChildren().empty() ? "none" : node->getChildren()[0]->getName();
+}
+
+TEST_F(LayoutTest, ALayoutIsReadOnceUntilFileUtilsForgetsItsLookups) {
+    FileUtils& files = FileUtils::getInstance();
+    write("kept.csb", version("first", 10));
+    write("outer.csb", R"({"root": {"children": [{"type": "File", "name": "in", "file": "kept.csb"}]}})");
+    const auto shown = [] { return firstChildName(LayoutLoader::createNode("kept.csb")); };
+    const auto included = [] {
+        Node* outer = LayoutLoader::createNode("outer.csb");
+        return firstChildName(outer ? outer->getChildByName("in") : nullptr);
+    };
+    ASSERT_EQ(shown(), "first");
+    ASSERT_EQ(included(), "first");
+
+    write("kept.csb", version("second", 20));  // behind FileUtils' back: the kept tree stays
+    EXPECT_EQ(shown(), "first");
+    EXPECT_EQ(included(), "first");
+    EXPECT_EQ(LayoutLoader::createTimeline("kept.csb")->getDuration(), 10);
+
+    ASSERT_TRUE(files.writeStringToFile(version("third", 30), content.file("kept.csb")));
+    EXPECT_EQ(shown(), "third");
+    EXPECT_EQ(included(), "third");
+    EXPECT_EQ(LayoutLoader::createTimeline("kept.csb")->getDuration(), 30);
+
+    write("kept.csb", version("fourth", 40));
+    files.purgeCachedEntries();
+    EXPECT_EQ(shown(), "fourth");
+
+    // A file that did not parse is tried again once it has been rewritten; each failed load logs.
+    write("late.csb", "{ not yet");
+    LogCapture log;
+    EXPECT_EQ(firstChildName(LayoutLoader::createNode("late.csb")), "null");
+    EXPECT_EQ(firstChildName(LayoutLoader::createNode("late.csb")), "null");
+    EXPECT_EQ(log.count("late.csb"), 2);
+    ASSERT_TRUE(files.writeStringToFile(version("ready", 1), content.file("late.csb")));
+    EXPECT_EQ(firstChildName(LayoutLoader::createNode("late.csb")), "ready");
 }
 
 TEST_F(LayoutTest, TheSameBytesLoadFromMemory) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,11 @@ private:
 
 class NodeTest : public testsupport::EngineTest {
 protected:
+    // A renderer that walks the tree (and draws nothing): the headless one skips the walk.
+    void SetUp() override {
+        EngineTest::SetUp();
+        Director::getInstance()->setRenderer(std::make_unique<Renderer>());
+    }
     Probe* probe(const std::string& name) { return Probe::create(name, &log); }
     Log drawn() {
         log.clear();

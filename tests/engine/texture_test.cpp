@@ -8,12 +8,14 @@
 #include <thread>
 #include <vector>
 
+#include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/game_thread.h"
 #include "engine/texture.h"
 #include "support/log_capture.h"
 #include "support/temp_dir.h"
 
+using engine::Director;
 using engine::FileUtils;
 using engine::GameThread;
 using engine::ImageSize;
@@ -284,10 +286,10 @@ TEST_F(TextureCacheTest, CallBackMayAskForTheSamePathAgain) {
 }
 
 TEST_F(TextureCacheTest, DestroyWithLoadsInFlightDropsTheirCallBacks) {
-    for (int i = 0; i < 20; ++i) root.write("res/t" + std::to_string(i) + ".png", pngHeader(4, 4));
+    const auto name = [](int i) { return std::string("t").append(std::to_string(i)).append(".png"); };
+    for (int i = 0; i < 20; ++i) root.write("res/" + name(i), pngHeader(4, 4));
     int calls = 0;
-    for (int i = 0; i < 20; ++i)
-        cache().addImageAsync("t" + std::to_string(i) + ".png", [&](Texture2D*) { ++calls; });
+    for (int i = 0; i < 20; ++i) cache().addImageAsync(name(i), [&](Texture2D*) { ++calls; });
     TextureCache::destroyInstance();  // joins the loader
     for (int round = 0; round < 100; ++round) GameThread::drain();
     EXPECT_EQ(calls, 0);
@@ -296,6 +298,25 @@ TEST_F(TextureCacheTest, DestroyWithLoadsInFlightDropsTheirCallBacks) {
     bool done = false;
     cache().addImageAsync("t3.png", [&](Texture2D* t) { done = t && t->getPixelsHigh() == 4; });
     EXPECT_TRUE(drainUntil([&] { return done; }));
+}
+
+TEST_F(TextureCacheTest, DirectorResetForgetsLoadsInFlightSoTheirPathsLoadAgain) {
+    const std::vector<std::string> names = {"r0.png", "r1.png", "r2.png"};
+    for (const std::string& name : names) root.write("res/" + name, pngHeader(3, 5));
+    int stale = 0;
+    for (const std::string& name : names) cache().addImageAsync(name, [&](Texture2D*) { ++stale; });
+    Director::getInstance()->reset();
+    EXPECT_EQ(cache().getPendingCount(), 0u) << "no path is left loading";
+
+    std::map<std::string, int> heights;
+    for (const std::string& name : names)
+        cache().addImageAsync(
+            name, [&heights, name](Texture2D* t) { heights[name] = t ? t->getPixelsHigh() : -1; });
+    ASSERT_TRUE(drainUntil([&] { return heights.size() == names.size(); }));
+    for (int round = 0; round < 100; ++round) GameThread::drain();
+    for (const std::string& name : names) EXPECT_EQ(heights[name], 5) << name;
+    EXPECT_EQ(stale, 0) << "call-backs asked for before the reset never run";
+    EXPECT_EQ(cache().getPendingCount(), 0u);
 }
 
 TEST_F(TextureCacheTest, RemovalKeepsTexturesThatOthersHold) {

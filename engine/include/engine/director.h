@@ -82,10 +82,11 @@ public:
 
     // --- Tests and teardown -----------------------------------------------------------------
     // Back to a clean start: the running scene and the scene stack exit and are cleaned up and
-    // released; every timer, action and listener is removed; fingers are forgotten; the
-    // game-thread queue is discarded; the autorelease pool is drained; the default view
-    // (640 x 1136, design 640 x 1136 NO_BORDER), NullRenderer, 1/60 s interval, time scale 1,
-    // animating and unpaused are restored and the frame counter is 0. Every test calls it first.
+    // released; every timer, action and listener is removed; fingers are forgotten; texture
+    // loads in flight are forgotten and the game-thread queue is discarded; the autorelease
+    // pool is drained; the default view (640 x 1136, design 640 x 1136 NO_BORDER), NullRenderer,
+    // 1/60 s interval, time scale 1, animating and unpaused are restored and the frame counter
+    // is 0. Every test calls it first.
     void reset();
 
 private:

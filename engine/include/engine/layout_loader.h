@@ -9,6 +9,9 @@
 //   timeline->setLastFrameCallFunc([node] { node->removeFromParent(); });
 //   timeline->gotoFrameAndPlay(0, false);
 //
+// A file is read and parsed once and kept by full path until FileUtils forgets its lookups
+// (new search paths, a file written through it, purgeCachedEntries); see file_utils.h.
+//
 // Failures: a missing, empty, truncated or malformed file (not JSON, no "root" node) gives null
 // and exactly one log line naming the file. Smaller faults - a property of the wrong type, a
 // negative size, an unknown node type, a missing included layout - give a sane tree (the value

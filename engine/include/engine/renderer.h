@@ -3,7 +3,8 @@
 // begins the frame, visits the tree in draw order (children with z < 0, the node, children with
 // z >= 0; invisible subtrees skipped) with world transforms, and ends the frame. Nodes call the
 // primitives below from their draw hook; a back end overrides what it can draw. Headless, the
-// NullRenderer draws nothing and only counts.
+// NullRenderer draws nothing and only counts: it skips the walk, since draw hooks only describe
+// what to show (transforms, sizes and order are worked out on demand, not while drawing).
 
 #include <cstddef>
 #include <cstdint>
@@ -43,8 +44,10 @@ class Renderer {
 public:
     virtual ~Renderer() = default;
 
-    // One frame: beginFrame, scene->visit, endFrame. Null scene: an empty frame.
+    // One frame: beginFrame, scene->visit, endFrame. Null scene, or a renderer that draws
+    // nothing: an empty frame.
     void render(Node* scene, const Size& designSize, const Rect& visibleRect);
+    virtual bool drawsAnything() const { return true; }  // false: the tree is not visited
 
     // --- Frame (back ends) ------------------------------------------------------------------
     virtual void beginFrame(const Size& /*designSize*/, const Rect& /*visibleRect*/) {}
@@ -75,7 +78,10 @@ private:
     uint64_t _frames = 0;
 };
 
-// Headless: draws nothing.
-class NullRenderer : public Renderer {};
+// Headless: draws nothing, so it does not visit the tree either.
+class NullRenderer : public Renderer {
+public:
+    bool drawsAnything() const override { return false; }
+};
 
 }  // namespace engine

@@ -72,6 +72,9 @@ public:
     // Lifetime (game thread)
     static TextureCache& getInstance();  // created on first use
     static void destroyInstance();       // stops the loader; pending call-backs are dropped
+    // Forgets the loads in flight (Director::reset): waitForQuit on the cache if there is one, so
+    // no path stays "loading" with call-backs that will never run. Textures already in stay.
+    static void cancelPendingLoads();
 
     // Loading (game thread). Never null for a non-empty path: a missing image is a 0 × 0 texture.
     Texture2D* addImage(const std::string& path);  // loads now, or returns the cached texture
