@@ -1,24 +1,31 @@
-// One rendered frame of a busy battle-like scene in the SDL renderer, with the placeholder art:
-// the board and its 64 pieces (atlas frames, shadows), 24 enemies with hit-point bars, labels,
-// rich text, a radial cooldown, a window, particles and a tutorial mask with three holes.
-// Each iteration is Director::mainLoop (scheduler, drawing) and a one-pixel read that waits for
-// the GPU to finish, then present. Needs a display: run under `xvfb-run -a`.
+// One rendered frame in the SDL renderer, of two scenes: the game's own battle scene in the middle
+// of level 1 (reached by replaying the recorded level 1 from launch, tests/desktop/data/), and a
+// busy battle-like scene built here: the board and its 64 pieces (atlas frames, shadows), 24
+// enemies with hit-point bars, labels, rich text, a radial cooldown, a window, particles and a
+// tutorial mask with three holes. Each iteration is Director::mainLoop (scheduler, drawing) and a
+// one-pixel read that waits for the GPU to finish, then present. The label names the renderer
+// (opengl is Mesa's, software SDL's own). Needs a display: run under `xvfb-run -a`.
 //
 //   xvfb-run -a build-release/bench/bench_sdl_frame
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+
+#include <unistd.h>
 
 #include <SDL.h>
 
+#include "app/global.h"
 #include "engine/clipping_node.h"
 #include "engine/director.h"
 #include "engine/draw_node.h"
 #include "engine/file_utils.h"
 #include "engine/label.h"
 #include "engine/layer.h"
+#include "engine/log.h"
 #include "engine/particle_system.h"
 #include "engine/progress_timer.h"
 #include "engine/rich_text.h"
@@ -27,6 +34,7 @@
 #include "engine/sdl_platform.h"
 #include "engine/sprite.h"
 #include "engine/sprite_frame.h"
+#include "game_run.h"
 
 namespace {
 
@@ -144,6 +152,85 @@ void renderFrames(benchmark::State& state, const char* driver) {
     director->reset();
 }
 
+// Frames of the recorded level 1 replayed before the timing: the battle runs, the guided swaps
+// are done and the bot's swaps are under way.
+constexpr uint64_t kIntoTheBattle = 300;
+
+void renderGameFrames(benchmark::State& state, const char* driver) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) {
+        state.SkipWithError("no display; run under xvfb-run -a");
+        return;
+    }
+    Director* director = Director::getInstance();
+    director->reset();
+    setLogSink([](const std::string&) {});
+    sdl::DesktopOptions options;
+    options.hidden = true;
+    options.audio = false;
+    options.renderDriver = driver;
+    options.paceToWallClock = false;
+    sdl::SdlPlatform platform;
+    if (!platform.init(options)) {
+        state.SkipWithError("the SDL window could not be opened");
+        return;
+    }
+    std::string profile = (std::filesystem::temp_directory_path() / "pellmoor-bench-XXXXXX").string();
+    if (!mkdtemp(profile.data())) {
+        state.SkipWithError("no folder for the profile");
+        return;
+    }
+    DesktopGameOptions game;
+    game.resources = PELLMOOR_RESOURCES_DIR;
+    game.writable = profile + "/";
+    game.replayFile = std::string(PELLMOOR_SOURCE_DIR) + "/tests/desktop/data/level1_from_launch.trace";
+    GameRun run(game);
+    uint64_t frame = 0;
+    auto oneFrame = [&] {
+        run.beforeFrame(++frame);
+        director->mainLoop(1.f / 60.f);
+        run.afterFrame(frame);
+    };
+    if (run.loadReplay() && run.launch(sdl::makeImageDecoder(), "benchmark")) {
+        uint64_t ready = 0;
+        while (frame < 3000 && (ready == 0 || frame < ready + kIntoTheBattle)) {
+            oneFrame();
+            // Shown like every frame of the game, so that no drawing waits in SDL's queue.
+            if (sdl::SdlRenderer* renderer = platform.renderer()) renderer->present();
+            for (const Milestone& m : run.milestones())
+                if (m.what == "the board takes moves") ready = m.frame;
+        }
+    }
+    if (!Global::boardView) {
+        state.SkipWithError("the replay of level 1 did not reach the battle");
+    } else {
+        sdl::SdlRenderer* renderer = platform.renderer();
+        uint8_t pixel[4];
+        const SDL_Rect one{0, 0, 1, 1};
+        for (auto _ : state) {
+            oneFrame();
+            SDL_RenderReadPixels(renderer->getSdlRenderer(), &one, SDL_PIXELFORMAT_RGBA32, pixel, 4);
+            renderer->present();
+        }
+        const sdl::FrameStats& stats = renderer->getLastFrameStats();
+        state.counters["draw_calls"] = stats.drawCalls;
+        state.SetLabel(renderer->getDriverName() + ", level 1 from frame " +
+                       std::to_string(frame - state.iterations()));
+    }
+    run.stop(frame);
+    platform.shutdown();
+    director->reset();
+    setLogSink({});
+    std::filesystem::remove_all(profile);
+}
+
+void BM_GameBattleFrameDefaultDriver(benchmark::State& state) {
+    renderGameFrames(state, "");
+}
+void BM_GameBattleFrameSoftwareDriver(benchmark::State& state) {
+    renderGameFrames(state, "software");
+}
+
 void BM_BattleFrameDefaultDriver(benchmark::State& state) {
     renderFrames(state, "");
 }
@@ -153,5 +240,7 @@ void BM_BattleFrameSoftwareDriver(benchmark::State& state) {
 
 }  // namespace
 
+BENCHMARK(BM_GameBattleFrameDefaultDriver)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameBattleFrameSoftwareDriver)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BattleFrameDefaultDriver)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BattleFrameSoftwareDriver)->Unit(benchmark::kMillisecond);

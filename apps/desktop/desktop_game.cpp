@@ -7,85 +7,73 @@
 #include <memory>
 
 #include "app/game_application.h"
-#include "board/random.h"
-#include "engine/director.h"
-#include "engine/file_utils.h"
 #include "engine/log.h"
 #include "engine/sdl_platform.h"
-#include "player/user_data.h"
-#include "touch_trace.h"
+#include "game_run.h"
 
 using namespace engine;
 
 namespace {
 
-// The profile's figures, as a line the player (and a test) can compare between runs.
-std::string profileSummary() {
-    const UserData* profile = UserData::getInstance();
-    return "gold " + std::to_string(profile->getGold()) + ", energy " + std::to_string(profile->getAP()) +
-           ", stars " + std::to_string(profile->getStars());
-}
-
-// The touches of a trace file's games, in order.
-bool readReplay(const std::string& path, std::vector<TouchEvent>& touches) {
-    const std::string text = FileUtils::getInstance().getStringFromFile(path);
-    if (text.empty()) {
-        log("pellmoor: the replay file %s is missing or empty", path.c_str());
-        return false;
-    }
-    std::vector<GameTrace> games;
-    std::string error;
-    if (!parseTrace(text, games, error)) {
-        log("pellmoor: the replay file %s is not a trace: %s", path.c_str(), error.c_str());
-        return false;
-    }
-    for (const GameTrace& game : games)
-        touches.insert(touches.end(), game.touches.begin(), game.touches.end());
-    return true;
-}
-
-// Everything one window's run keeps between its frames.
+// Everything one window's run keeps between its frames: the game's run and the host's dialogs.
 class DesktopRun {
 public:
-    explicit DesktopRun(const DesktopGameOptions& options) : _options(options) {}
+    explicit DesktopRun(const DesktopGameOptions& options) : _options(options), _game(options) {}
 
-    bool loadReplay() { return _options.replayFile.empty() || readReplay(_options.replayFile, _touches); }
+    bool loadReplay() { return _game.loadReplay(); }
 
     bool start(sdl::SdlPlatform& platform) {
-        FileUtils& files = FileUtils::getInstance();
-        files.setDefaultResourceRootPath(_options.resources);
-        files.setWritablePath(_options.writable);
         _dialogs = std::make_unique<DesktopDialogs>(_options.dialogAnswer);
-        _app = std::make_unique<GameApplication>();
-        seedRandom(_options.seed);
-        _app->initGLContextAttrs();
-        if (!_app->applicationDidFinishLaunching()) return false;
-        std::printf("Pellmoor: window %d x %d (%s renderer), profile in %s: %s\n", platform.options().width,
-                    platform.options().height,
-                    platform.renderer() ? platform.renderer()->getDriverName().c_str() : "no",
-                    _options.writable.c_str(), profileSummary().c_str());
-        feedTouchesOf(1);
+        platform.setTouchHook([this](sdl::SdlPlatform::MousePhase phase, const Vec2& at, uint64_t frame) {
+            _game.recordTouch(phaseOf(phase), at.x, at.y, frame);
+        });
+        const std::string frontEnd = "window " + std::to_string(platform.options().width) + " x " +
+                                     std::to_string(platform.options().height) + " (" +
+                                     (platform.renderer() ? platform.renderer()->getDriverName() : "no") +
+                                     " renderer)";
+        if (!_game.launch(sdl::makeImageDecoder(), frontEnd)) return false;
+        _game.beforeFrame(1);
         return true;
     }
 
     void afterFrame(sdl::SdlPlatform& platform, uint64_t frame) {
+        _game.afterFrame(frame);
         takeScreenshots(platform, frame);
         if (_dialogs->showPending(platform.window())) platform.requestQuit();
-        if (_options.quitAt > 0 && frame >= _options.quitAt) platform.requestQuit();
-        feedTouchesOf(frame + 1);
+        if (_game.wantsQuit(frame, false)) platform.requestQuit();
+        if (!platform.isQuitRequested()) _game.beforeFrame(frame + 1);
     }
 
     // The game's teardown while the window still exists: the profile is saved here.
     void stop(sdl::SdlPlatform& platform) {
-        const std::string summary = profileSummary();
-        const std::string file = UserData::getInstance()->getFilePath();
-        _app.reset();
+        platform.setTouchHook({});
+        const double seconds = platform.getSecondsRunning();
+        if (seconds > 0.0)
+            std::printf("Pellmoor: %llu frames in %.2f s of wall-clock time: %.1f frames per second%s\n",
+                        static_cast<unsigned long long>(platform.getFrameCount()), seconds,
+                        static_cast<double>(platform.getFrameCount()) / seconds,
+                        _options.paced ? "" : " (unpaced)");
+        _written = _game.stop(platform.getFrameCount());
         _dialogs.reset();
-        std::printf("Pellmoor: closed after %llu frames; profile saved to %s: %s\n",
-                    static_cast<unsigned long long>(platform.getFrameCount()), file.c_str(), summary.c_str());
     }
 
+    bool recordingWritten() const { return _written; }
+
 private:
+    static TouchPhase phaseOf(sdl::SdlPlatform::MousePhase phase) {
+        switch (phase) {
+            case sdl::SdlPlatform::MousePhase::Began:
+                return TouchPhase::Began;
+            case sdl::SdlPlatform::MousePhase::Moved:
+                return TouchPhase::Moved;
+            case sdl::SdlPlatform::MousePhase::Ended:
+                return TouchPhase::Ended;
+            case sdl::SdlPlatform::MousePhase::Cancelled:
+                break;
+        }
+        return TouchPhase::Cancelled;
+    }
+
     void takeScreenshots(sdl::SdlPlatform& platform, uint64_t frame) const {
         for (const Screenshot& shot : _options.screenshots) {
             if (shot.frame != frame) continue;
@@ -100,18 +88,10 @@ private:
         }
     }
 
-    // Touches of the trace for the frame about to run are handed to the view before it runs.
-    void feedTouchesOf(uint64_t frame) {
-        while (_nextTouch < _touches.size() && _touches[_nextTouch].frame <= frame)
-            _pad.feed(_touches[_nextTouch++]);
-    }
-
     const DesktopGameOptions& _options;
+    GameRun _game;
     std::unique_ptr<DesktopDialogs> _dialogs;
-    std::unique_ptr<GameApplication> _app;
-    std::vector<TouchEvent> _touches;
-    std::size_t _nextTouch = 0;
-    TouchPad _pad;
+    bool _written = true;
 };
 
 }  // namespace
@@ -132,8 +112,9 @@ int playDesktopGame(const DesktopGameOptions& options) {
     window.renderDriver = options.renderDriver;
     window.framesPerSecond = 1.0 / GameApplication::kFrameSeconds;
     window.paceToWallClock = options.paced;
-    return sdl::runDesktop(
+    const int code = sdl::runDesktop(
         window, [&run](sdl::SdlPlatform& platform) { return run.start(platform); },
         [&run](sdl::SdlPlatform& platform, uint64_t frame) { run.afterFrame(platform, frame); },
         [&run](sdl::SdlPlatform& platform) { run.stop(platform); });
+    return code == 0 && !run.recordingWritten() ? 1 : code;
 }

@@ -2,7 +2,8 @@
 // The game in a window: the SDL platform opens "Pellmoor" (540 x 960 pixels, resizable), the
 // game's launch runs in it, the mouse is one finger and Escape/Backspace the back key, frames
 // run at 60 per second, and closing the window runs the game's teardown, which saves the
-// profile. Unattended runs replay touches, take screenshots at given frames and quit at a frame.
+// profile. Unattended runs replay touches, record them, take screenshots at given frames and quit
+// at a frame (GameRun: the run itself, shared with headless replays).
 
 #include <cstdint>
 #include <string>
@@ -21,7 +22,9 @@ struct DesktopGameOptions {
     uint64_t seed = 1;      // the board's random sources
     std::vector<Screenshot> screenshots;
     uint64_t quitAt = 0;       // frame after which the window closes (0: when the player closes it)
-    std::string replayFile;    // a touch trace to play, frames counted from the first ("" none)
+    std::string replayFile;    // a touch trace to play, frames counted from launch ("" none)
+    std::string recordFile;    // where the run's touches are written as a trace at the end ("" none)
+    bool robot = false;        // the recording robot plays level 1 (LevelOneRobot)
     bool paced = true;         // false: frames back to back, not 60 per second
     bool hidden = false;       // no window on screen (drawing and screenshots still work)
     std::string renderDriver;  // "" = SDL's choice; "software", "opengl", ...
@@ -32,5 +35,5 @@ struct DesktopGameOptions {
 bool parseScreenshot(const std::string& text, Screenshot& shot);
 
 // Runs the game in a window until it is closed; 0 after a normal end, 1 when the window could
-// not be opened or the replay file could not be read.
+// not be opened, the replay file could not be read or the recording could not be written.
 int playDesktopGame(const DesktopGameOptions& options);

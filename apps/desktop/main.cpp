@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include "desktop_game.h"
+#include "game_run.h"
 #include "headless_journey.h"
 #include "headless_level.h"
 
@@ -126,7 +127,11 @@ constexpr const char* kUsage =
     "  --level N               play chapter-1 level N (1..10) headless\n"
     "  --screenshot-at F:FILE  write frame F of the window as a PNG (repeatable)\n"
     "  --quit-at F             close the window after frame F (the profile is saved)\n"
-    "  --replay TRACE          feed the touches of a pellmoor-sim trace, frames counted from launch\n"
+    "  --replay TRACE          feed the touches of a trace, frames counted from launch\n"
+    "  --record TRACE          write the run's touches as a trace when it ends, frames from launch\n"
+    "  --robot                 a robot plays level 1 from launch to the victory window (record it)\n"
+    "                          replaying, recording and the robot make a steady run: the same\n"
+    "                          touches give the same game, in the window and with --headless\n"
     "  --unpaced               run the window's frames back to back instead of 60 per second\n"
     "  --hidden                draw without showing the window (screenshots still work)\n"
     "  --render-driver NAME    SDL's renderer: software, opengl, opengles2 (default: SDL's choice)\n"
@@ -195,6 +200,9 @@ bool parseCommandLine(int argc, char** argv, CommandLine& line) {
         } else if (option == "--unpaced") {
             line.desktop.paced = false;
             takesValue = false;
+        } else if (option == "--robot") {
+            line.desktop.robot = true;
+            takesValue = false;
         } else if (option == "--hidden") {
             line.desktop.hidden = true;
             takesValue = false;
@@ -222,6 +230,8 @@ bool parseCommandLine(int argc, char** argv, CommandLine& line) {
             line.desktop.quitAt = number;
         } else if (option == "--replay") {
             line.desktop.replayFile = asFile(value);
+        } else if (option == "--record") {
+            line.desktop.recordFile = asFile(value);
         } else if (option == "--render-driver") {
             line.desktop.renderDriver = value;
         } else if (option == "--dialog-answer") {
@@ -250,8 +260,14 @@ bool parseCommandLine(int argc, char** argv, CommandLine& line) {
     return true;
 }
 
+bool steadyRunAsked(const CommandLine& line) {
+    const DesktopGameOptions& d = line.desktop;
+    return !d.replayFile.empty() || !d.recordFile.empty() || d.robot;
+}
+
 int playHeadless(const CommandLine& line) {
     const HeadlessLevelOptions& options = line.level;
+    if (!line.levelAsked && steadyRunAsked(line)) return playHeadlessRun(line.desktop);
     if (!line.levelAsked) {
         // The whole loop: launch, the loading screen, the map, level 1 and back to the map.
         HeadlessJourneyOptions journey;
@@ -299,7 +315,7 @@ int main(int argc, char** argv) {
     }
     const std::string reason = reasonForHeadless(line);
     if (!reason.empty()) {
-        if (!line.levelAsked)
+        if (!line.levelAsked && !steadyRunAsked(line))
             std::printf("Pellmoor: no window (%s); playing the headless journey\n", reason.c_str());
         return playHeadless(line);
     }

@@ -1,8 +1,10 @@
-// Tells LeakSanitizer which leaks are not ours, for the sanitizer builds of pellmoor.
+// Tells LeakSanitizer which leaks are not ours, for the sanitizer builds of pellmoor and of the
+// desktop tests (both compile this one file).
 //
-// Mesa's GL driver, X11, D-Bus and fontconfig keep small allocations for the life of the
-// process. playDesktopGame keeps SDL's video open until exit, so the driver stays loaded and
-// LeakSanitizer can name those libraries; the suppressions name only them, never our code.
+// Mesa's GL driver and its LLVM back end, X11, D-Bus and fontconfig keep small allocations for
+// the life of the process. Both programs keep SDL's video open until exit, so the driver stays
+// loaded and LeakSanitizer can name those libraries; the suppressions name only them, never our
+// code.
 
 #if defined(__SANITIZE_ADDRESS__)
 #define PELLMOOR_LEAK_CHECKS 1

@@ -174,7 +174,16 @@ void Loading::intiLoadingBar() {
         log("Loading: the layout has no Loading_img_BarBg; the bar is not shown");
         return;
     }
-    ClippingNode* clip = ClippingNode::create(getWidgetByName("Loading_Mask"));
+    // The layout carries the mask as a hidden picture. As the stencil it must be drawn (a hidden
+    // stencil lets nothing through), and only there, not over the bar's background.
+    const RefPtr<Node> mask(getWidgetByName("Loading_Mask"));
+    if (mask) {
+        mask->removeFromParent();
+        mask->setVisible(true);
+    } else {
+        log("Loading: the layout has no Loading_Mask; the bar is not clipped");
+    }
+    ClippingNode* clip = ClippingNode::create(mask.get());
     clip->setInverted(false);
     clip->setAlphaThreshold(kMaskAlphaThreshold);
     clip->setPosition(0.f, 0.f);

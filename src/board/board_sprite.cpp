@@ -4,20 +4,49 @@
 #include <vector>
 
 #include "app/res.h"
+#include "board/board_types.h"
 #include "engine/action.h"
+#include "engine/sprite_frame.h"
 
 namespace {
 
-// Frames per atlas, read once: the atlases are content that may be missing, and a piece asks
-// for its frames every time it is selected or hinted.
+// Frames per atlas, counted once: the atlases are content that may be missing, and a piece asks
+// for its frames every time it is selected or hinted. Counting loads the atlas; a count whose
+// atlas has since left the SpriteFrameCache loads it again.
 int framesInAtlas(const std::string& plist, const std::string& prefix) {
     static std::map<std::string, int> counts;
     const std::string key = plist + "|" + prefix;
     auto found = counts.find(key);
-    if (found != counts.end()) return found->second;
+    if (found != counts.end() &&
+        (found->second == 0 || engine::SpriteFrameCache::getInstance().isSpriteFramesWithFileLoaded(plist)))
+        return found->second;
     const int count = static_cast<int>(Res::createFramesWithPList(plist, prefix).size());
-    counts.emplace(key, count);
+    counts[key] = count;
     return count;
+}
+
+bool endsWith(const std::string& text, const char* suffix) {
+    const std::string tail(suffix);
+    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// Layouts, particle files and label texts share the name with pictures; only these are images.
+bool isImageName(const std::string& name) {
+    return endsWith(name, ".png") || endsWith(name, ".jpg") || endsWith(name, ".jpeg");
+}
+
+engine::Picture pictureNamed(const std::string& name) {
+    if (!isImageName(name)) return {};
+    if (engine::SpriteFrameCache::getInstance().hasSpriteFrame(name))
+        return engine::Picture::fromFrameName(name);
+    return engine::Picture::fromFile(name);
+}
+
+engine::AffineTransform translatedBy(const engine::AffineTransform& world, const engine::Vec2& by) {
+    engine::AffineTransform shift;
+    shift.tx = by.x;
+    shift.ty = by.y;
+    return engine::concat(shift, world);
 }
 
 }  // namespace
@@ -33,14 +62,57 @@ BoardSprite* BoardSprite::create(const std::string& picture) {
 }
 
 bool BoardSprite::initWithPicture(const std::string& picture) {
-    if (!Node::init()) return false;
+    if (!engine::Sprite::init()) return false;
     setAnchorPoint(engine::Vec2(0.5f, 0.5f));
-    _picture = picture;
+    setPicture(picture);
     return true;
+}
+
+void BoardSprite::setPicture(const std::string& picture) {
+    // The board sets covers and pieces again with the name they show; a name that found no
+    // picture is looked up again, since its atlas may have been loaded since.
+    if (picture == _pictureName && (showsImage() || !isImageName(picture))) return;
+    _pictureName = picture;
+    show(pictureNamed(picture));
+}
+
+void BoardSprite::show(const engine::Picture& picture) {
+    const engine::Size size = getContentSize();
+    engine::Sprite::setPicture(picture);
+    setContentSize(size);
+}
+
+void BoardSprite::setTextureRect(const engine::Rect& rect) {
+    const engine::Size size = getContentSize();
+    engine::Sprite::setTextureRect(rect);
+    setContentSize(size);
+}
+
+void BoardSprite::draw(engine::Renderer& renderer, const engine::AffineTransform& world,
+                       uint8_t displayedOpacity, const engine::Color3B& displayedColor) {
+    const engine::Picture& picture = engine::Sprite::getPicture();
+    if (picture.empty()) return;
+    const engine::Size own = getContentSize();
+    if (own.width > 0.f && own.height > 0.f) {
+        engine::Sprite::draw(renderer, world, displayedOpacity, displayedColor);
+        return;
+    }
+    // A missing picture still shows where it stands, as a box the size of a cell.
+    const engine::Size size =
+        picture.hasImage() ? picture.originalSize : engine::Size(board::kCellSize, board::kCellSize);
+    const engine::Vec2 anchor = getAnchorPoint();
+    const engine::Vec2 corner(-anchor.x * size.width, -anchor.y * size.height);
+    engine::drawPicture(renderer, translatedBy(world, corner), picture, size, displayedColor,
+                        displayedOpacity, isFlippedX(), isFlippedY());
 }
 
 void BoardSprite::showFirstFrame(const std::string& prefix) {
     setPicture(prefix + "1.png");
+}
+
+void BoardSprite::showFirstFrame(const std::string& plist, const std::string& prefix) {
+    framesInAtlas(plist, prefix);
+    showFirstFrame(prefix);
 }
 
 void BoardSprite::loopFrames(const std::string& plist, const std::string& prefix, float frameDelay,
@@ -110,9 +182,9 @@ BoardSprite* playFramesOnce(engine::Node* parent, const std::string& plist, cons
     auto* node = BoardSprite::create("");
     node->setName(plist);
     node->setPosition(pos);
+    const int frames = framesInAtlas(plist, prefix);
     node->showFirstFrame(prefix);
     std::vector<engine::FiniteTimeAction*> steps;
-    const int frames = framesInAtlas(plist, prefix);
     for (int k = 2; k <= frames; ++k) {
         const std::string name = prefix + std::to_string(k) + ".png";
         steps.push_back(engine::DelayTime::create(frameDelay));

@@ -1,37 +1,50 @@
 #pragma once
-// The board's pictures. Until the engine has its Sprite, a BoardSprite is a node that carries
-// the name of the picture (or sprite frame) it shows and the part of the texture it uses; this
-// file is the only place that knows, so that Sprite can take its place in one edit. Frame
-// animations and one-shot layout animations ("export/...csb") are played from here too.
+// The board's pictures. A BoardSprite is a sprite that shows a file or a sprite frame of an
+// atlas by name, and plays the board's frame animations and one-shot layout animations
+// ("export/...csb") from here. The board lays children out around a BoardSprite's own position
+// and gives sizes only to its cells, pieces, background and digits; so a picture keeps the
+// node's content size as the board set it (0 unless set): with no size the picture is drawn at
+// its natural size with its anchor point on the node's position, with a size it fills the
+// content rectangle. Names that are no picture (layouts, particle files, label texts) are kept
+// and draw nothing; a picture whose file or frame is missing draws a placeholder box (a cell's
+// size unless the node has one).
 
 #include <functional>
 #include <string>
 
-#include "engine/node.h"
+#include "engine/sprite.h"
 #include "engine/types.h"
 
-class BoardSprite : public engine::Node {
+class BoardSprite : public engine::Sprite {
 public:
     // --- Creation ---
     static BoardSprite* create(const std::string& picture);  // anchor in the middle; autoreleased
     bool initWithPicture(const std::string& picture);
 
     // --- Picture ---
-    void setPicture(const std::string& picture) { _picture = picture; }  // file or frame name
-    const std::string& getPicture() const { return _picture; }
-    void setTextureRect(const engine::Rect& rect) { _textureRect = rect; }  // texture pixels
-    const engine::Rect& getTextureRect() const { return _textureRect; }
+    // A sprite-frame name when the SpriteFrameCache has that frame, else a file name; "" for none.
+    void setPicture(const std::string& picture);
+    const std::string& getPicture() const { return _pictureName; }  // the name last set
+    void setTextureRect(const engine::Rect& rect);                  // texture pixels; the size stays
+    const engine::Rect& getTextureRect() const { return engine::Sprite::getTextureRect(); }
+    bool showsImage() const { return engine::Sprite::getPicture().hasImage(); }  // file or frame found
 
     // --- Frame animations of a piece picture ---
     // Loops the frames prefix + 1, 2, ... + ".png" of the atlas plist, frameDelay seconds each,
     // with pause seconds after the last frame; the action gets tag. Shows the first frame at once.
     void loopFrames(const std::string& plist, const std::string& prefix, float frameDelay, float pause,
                     int tag);
-    void showFirstFrame(const std::string& prefix);  // prefix + "1.png"
+    void showFirstFrame(const std::string& prefix);                            // prefix + "1.png"
+    void showFirstFrame(const std::string& plist, const std::string& prefix);  // loads the atlas first
+
+    // --- Drawing ---
+    void draw(engine::Renderer& renderer, const engine::AffineTransform& world, uint8_t displayedOpacity,
+              const engine::Color3B& displayedColor) override;
 
 private:
-    std::string _picture;
-    engine::Rect _textureRect;
+    void show(const engine::Picture& picture);  // keeps the content size the board gave the node
+
+    std::string _pictureName;
 };
 
 // Removes the child of that name if there is one (quietly: most calls find none).

@@ -15,6 +15,7 @@ namespace {
 
 constexpr float kWindowWidth = 640.f;
 constexpr float kColumnBulletStartY = 568.f;
+constexpr float kShadowY = 10.f;  // above the cell's bottom edge
 
 void playSound(int type) {
     SoundMgr::getInstance()->playSound(type);
@@ -105,8 +106,10 @@ void MapItem::updateSprite() {
     viewNode->stopAllActionsByTag(kTagIdle);
     const std::string id = std::to_string(itemId);
     if (itemId >= 1 && itemId <= 5) {
-        viewNode->showFirstFrame("item_" + id + "_");
-        addChild(BoardSprite::create("res/shadow.png"), 0, "shadow");
+        viewNode->showFirstFrame("res/item_" + id + ".plist", "item_" + id + "_");
+        auto* shadow = BoardSprite::create("res/shadow.png");
+        shadow->setPosition(board::kCellSize / 2.f, kShadowY);  // at the piece's foot, under it
+        addChild(shadow, 0, "shadow");
     } else {
         viewNode->setPicture("res/item_" + id + ".png");
     }
@@ -159,9 +162,13 @@ void MapItem::updateSprite() {
         case BUFF_TRIPLE_ROW:
         case BUFF_COUNTDOWN_KEEP:
         case BUFF_TRIPLE_COLUMN:
-            if (itemId >= 1 && itemId <= 5)
-                viewNode->loopFrames("res/itemEffect_" + id + ".plist", "itemEffect_" + id + "_", 0.1f, 0.5f,
-                                     kTagIdle);
+            if (itemId >= 1 && itemId <= 5) {
+                // The glow of a special piece goes round the piece; the piece itself stays seen.
+                auto* glow = BoardSprite::create("");
+                overlay->addChild(glow, -1, "glow");
+                glow->loopFrames("res/itemEffect_" + id + ".plist", "itemEffect_" + id + "_", 0.1f, 0.5f,
+                                 kTagIdle);
+            }
             break;
         default:
             break;

@@ -2,18 +2,14 @@
 // replayed tap on the play button opens the world map, screenshots are written at the frames
 // asked for, and closing at --quit-at saves the profile that the next run starts from.
 
-#include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <regex>
 #include <string>
 #include <vector>
 
-#include <sys/wait.h>
-
+#include "app_run.h"
 #include "desktop_fixture.h"
 #include "support/temp_dir.h"
 
@@ -27,36 +23,6 @@ constexpr const char* kTapPlayTrace =
     "touch 200 began 0 320 320\n"
     "touch 201 ended 0 320 320\n"
     "end tapped play\n";
-
-struct RunResult {
-    int exitCode = -1;
-    std::string output;
-};
-
-struct Png {
-    int width = 0;
-    int height = 0;
-    std::vector<Color4B> pixels;
-    Color4B at(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
-};
-
-Png readPng(const std::string& path) {
-    Png png;
-    SDL_Surface* loaded = IMG_Load(path.c_str());
-    if (!loaded) return png;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (!rgba) return png;
-    png.width = rgba->w;
-    png.height = rgba->h;
-    for (int y = 0; y < rgba->h; ++y) {
-        const auto* row = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch;
-        for (int x = 0; x < rgba->w; ++x)
-            png.pixels.push_back(Color4B(row[4 * x], row[4 * x + 1], row[4 * x + 2], row[4 * x + 3]));
-    }
-    SDL_FreeSurface(rgba);
-    return png;
-}
 
 // Share of pixels whose colour differs clearly between two pictures of the same size.
 double differingShare(const Png& a, const Png& b) {
@@ -93,19 +59,7 @@ protected:
         if (!displayPresent()) GTEST_SKIP() << "no display: run under xvfb-run";
     }
 
-    // Runs pellmoor with the profile folder, unattended dialogs and the given options.
-    RunResult run(const std::string& options) const {
-        const std::string command = "PELLMOOR_DIALOG_ANSWER=no '" + std::string(PELLMOOR_APP) +
-                                    "' --profile '" + _profile.path() + "' " + options + " 2>&1";
-        RunResult result;
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) return result;
-        char buffer[4096];
-        while (std::fgets(buffer, sizeof buffer, pipe)) result.output += buffer;
-        const int status = pclose(pipe);
-        result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return result;
-    }
+    RunResult run(const std::string& options) const { return runApp(_profile.path(), options); }
 
     testsupport::TempDir _profile;
     testsupport::TempDir _work;
@@ -158,6 +112,57 @@ TEST_F(AppWindowTest, ClosingSavesTheProfileAndTheNextRunStartsFromIt) {
     EXPECT_EQ(goldInProfile(resaved), 4321);
     EXPECT_EQ(resaved.find("edited between runs"), std::string::npos) << "closing wrote the profile again";
 }
+
+// The recorded level 1, closed in the middle of the battle: what the window showed last is what
+// the next start shows. The gold is set apart from a new profile's first, and starting the level
+// spent energy, so a profile that was not written would show.
+TEST_F(AppWindowTest, ClosingMidLevelKeepsGoldEnergyAndStarsForTheNextStart) {
+    const std::string trace = std::string(PELLMOOR_DESKTOP_DATA) + "/level1_from_launch.trace";
+    const std::string steady = "--unpaced --replay '" + trace + "' ";
+    const RunResult first = run(steady + "--quit-at 30");
+    ASSERT_EQ(first.exitCode, 0) << first.output;
+    const std::string created = _profile.read("user.xml");
+    ASSERT_GE(goldInProfile(created), 0) << created;
+    _profile.write("user.xml", std::regex_replace(created, std::regex("(<key>gold</key>\\s*<integer>)-?\\d+"),
+                                                  "$014321"));
+
+    const uint64_t midLevel = 1000;  // the battle runs from about frame 270 to its win after 2000
+    const RunResult closed = run(steady + "--quit-at " + std::to_string(midLevel));
+    ASSERT_EQ(closed.exitCode, 0) << closed.output;
+    const std::vector<Milestone> reached = printedMilestones(closed.output);
+    const uint64_t battle = frameOf(reached, "battle of level");
+    ASSERT_GT(battle, 0u) << "the replay reached the battle\n" << closed.output;
+    ASSERT_LT(battle, midLevel) << closed.output;
+    EXPECT_EQ(frameOf(reached, "victory window"), 0u) << "closed before the level ended";
+    EXPECT_NE(lineAfter(closed.output, "on screen at the end: ").find("battle"), std::string::npos)
+        << closed.output;
+    const std::string atClose = profileFigures(closed.output, "profile saved to ");
+    ASSERT_NE(atClose.find("gold 4321, "), std::string::npos) << closed.output;
+    EXPECT_EQ(atClose.find("energy 5,"), std::string::npos)
+        << "starting the level spends energy: " << atClose;
+
+    const RunResult next = run(steady + "--quit-at 2");
+    ASSERT_EQ(next.exitCode, 0) << next.output;
+    EXPECT_EQ(profileFigures(next.output, "profile in "), atClose) << next.output;
+}
+
+// A recording that cannot be written is a failed run, in the window and headless.
+class AppRecordingTest : public AppWindowTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(AppRecordingTest, ARecordingThatCannotBeWrittenFailsTheRunAndSaysWhere) {
+    const RunResult result =
+        run(std::string(GetParam()) + " --quit-at 3 --record /nonexistent/folder/run.trace");
+    EXPECT_EQ(result.exitCode, 1) << result.output;
+    EXPECT_NE(result.output.find("could not be written to /nonexistent/folder/run.trace"), std::string::npos)
+        << result.output;
+    EXPECT_NE(result.output.find("closed after 3 frames"), std::string::npos) << "the game ran and closed\n"
+                                                                              << result.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(FrontEnds, AppRecordingTest, ::testing::Values("--unpaced", "--headless"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                             return std::string(info.param[2] == 'u' ? "Window" : "Headless");
+                         });
 
 struct BadRun {
     const char* name;

@@ -81,6 +81,51 @@ TEST_F(PlatformTest, MouseIsOneFingerInDesignSpace) {
     EXPECT_EQ(view->getActiveTouchCount(), 0u);
 }
 
+// What a recording sees: each mouse touch once, where the view got it, numbered with the frame it
+// comes before.
+TEST_F(PlatformTest, TheTouchHookSeesEveryMouseTouchWithTheFrameItComesBefore) {
+    using Phase = sdl::SdlPlatform::MousePhase;
+    struct Hooked {
+        Phase phase;
+        Vec2 at;
+        uint64_t frame;
+    };
+    std::vector<Hooked> hooked;
+    std::vector<Vec2> delivered;
+    auto* listener = EventListenerTouchOneByOne::create();
+    listener->onTouchBegan = [&delivered](Touch* t, Event*) {
+        delivered.push_back(t->getLocation());
+        return true;
+    };
+    listener->onTouchEnded = [&delivered](Touch* t, Event*) { delivered.push_back(t->getLocation()); };
+    Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, scene());
+    platform().setTouchHook([&hooked](Phase phase, const Vec2& at, uint64_t frame) {
+        hooked.push_back({phase, at, frame});
+    });
+
+    platform().runFrame();  // frame 1, no input
+    pushMouse(SDL_MOUSEBUTTONDOWN, 100, 200);
+    platform().runFrame();  // frame 2 gets the press
+    pushMouse(SDL_MOUSEMOTION, 120, 200);
+    pushMouse(SDL_MOUSEBUTTONUP, 140, 260);
+    pushMouse(SDL_MOUSEMOTION, 10, 10);  // no button down: no touch, nothing recorded
+    platform().runFrame();               // frame 3
+    platform().setTouchHook({});
+
+    ASSERT_EQ(hooked.size(), 3u);
+    const Phase phases[] = {Phase::Began, Phase::Moved, Phase::Ended};
+    const uint64_t frames[] = {2, 3, 3};
+    for (std::size_t i = 0; i < hooked.size(); ++i) {
+        EXPECT_EQ(hooked[i].phase, phases[i]) << i;
+        EXPECT_EQ(hooked[i].frame, frames[i]) << i;
+    }
+    ASSERT_EQ(delivered.size(), 2u);
+    EXPECT_NEAR(hooked[0].at.x, delivered[0].x, 0.01f) << "the hook gets the design point the view got";
+    EXPECT_NEAR(hooked[0].at.y, delivered[0].y, 0.01f);
+    EXPECT_NEAR(hooked[2].at.x, delivered[1].x, 0.01f);
+    EXPECT_NEAR(hooked[2].at.y, delivered[1].y, 0.01f);
+}
+
 TEST_F(PlatformTest, EscapeAndBackspaceAreTheBackKeyOnce) {
     std::vector<std::pair<EventKeyboard::KeyCode, bool>> keys;
     auto* listener = EventListenerKeyboard::create();

@@ -47,6 +47,10 @@ public:
     // Called after each frame is drawn and before it is shown, with the number of the frame
     // (1 for the first); the place for screenshots and for requestQuit().
     using FrameHook = std::function<void(SdlPlatform& platform, uint64_t frame)>;
+    // Told of every touch the mouse hands to the view: its phase, where (design points) and the
+    // frame it comes before (the number that frame will get); for recording a run.
+    enum class MousePhase { Began, Moved, Ended, Cancelled };
+    using TouchHook = std::function<void(MousePhase phase, const Vec2& design, uint64_t frame)>;
 
     SdlPlatform();
     ~SdlPlatform();  // shutdown()
@@ -72,7 +76,9 @@ public:
     void requestQuit() { _quit = true; }
     bool isQuitRequested() const;
     uint64_t getFrameCount() const { return _frames; }  // frames run by runFrame
+    double getSecondsRunning() const;                   // wall-clock seconds since the first frame began
     void setFrameHook(FrameHook hook) { _hook = std::move(hook); }
+    void setTouchHook(TouchHook hook) { _touchHook = std::move(hook); }
 
     // --- Parts ------------------------------------------------------------------------------
     SdlRenderer* renderer() const;  // the installed renderer, null once something replaced it
@@ -86,7 +92,7 @@ public:
 private:
     void handleEvent(const SDL_Event& event);
     void updateFrameSize();
-    void mouseTouch(int phase, int x, int y);
+    void mouseTouch(MousePhase phase, int x, int y);
 
     DesktopOptions _options;
     SDL_Window* _window = nullptr;
@@ -99,7 +105,9 @@ private:
     bool _mouseDown = false;
     uint64_t _frames = 0;
     uint64_t _lastFrameTicks = 0;
+    uint64_t _firstFrameTicks = 0;  // 0 until a frame runs
     FrameHook _hook;
+    TouchHook _touchHook;
 };
 
 // The desktop main in one call: init with the options; start() (the game's launch: design

@@ -32,8 +32,6 @@ private:
 
 namespace {
 
-enum TouchPhase { kBegan, kMoved, kEnded, kCancelled };
-
 bool isBackKey(SDL_Keycode key) {
     return key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_AC_BACK;
 }
@@ -68,6 +66,7 @@ bool SdlPlatform::init(const DesktopOptions& options) {
     _options = options;
     _quit = false;
     _frames = 0;
+    _firstFrameTicks = 0;
     if (!(_options.framesPerSecond > 0.0) || !std::isfinite(_options.framesPerSecond))
         _options.framesPerSecond = 60.0;
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
@@ -171,8 +170,15 @@ bool SdlPlatform::pumpEvents() {
     return !isQuitRequested();
 }
 
+double SdlPlatform::getSecondsRunning() const {
+    if (_firstFrameTicks == 0) return 0.0;
+    return static_cast<double>(SDL_GetPerformanceCounter() - _firstFrameTicks) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
 void SdlPlatform::runFrame() {
     if (!_window) return;
+    if (_firstFrameTicks == 0) _firstFrameTicks = SDL_GetPerformanceCounter();
     pumpEvents();
     Director::getInstance()->mainLoop(static_cast<float>(1.0 / _options.framesPerSecond));
     ++_frames;
@@ -211,7 +217,7 @@ void SdlPlatform::updateFrameSize() {
     if (w > 0 && h > 0) _view->setFrameSize(static_cast<float>(w), static_cast<float>(h));
 }
 
-void SdlPlatform::mouseTouch(int phase, int x, int y) {
+void SdlPlatform::mouseTouch(MousePhase phase, int x, int y) {
     if (!_view) return;
     int windowW = 0, windowH = 0;
     SDL_GetWindowSize(_window, &windowW, &windowH);
@@ -222,14 +228,15 @@ void SdlPlatform::mouseTouch(int phase, int x, int y) {
     const float py = windowH > 0 ? static_cast<float>(y) * frame.height / static_cast<float>(windowH)
                                  : static_cast<float>(y);
     const intptr_t id = 0;
+    if (_touchHook) _touchHook(phase, _view->convertToDesign(Vec2(px, py)), _frames + 1);
     switch (phase) {
-        case kBegan:
+        case MousePhase::Began:
             _view->handleTouchesBegin(1, &id, &px, &py);
             break;
-        case kMoved:
+        case MousePhase::Moved:
             _view->handleTouchesMove(1, &id, &px, &py);
             break;
-        case kEnded:
+        case MousePhase::Ended:
             _view->handleTouchesEnd(1, &id, &px, &py);
             break;
         default:
@@ -250,22 +257,22 @@ void SdlPlatform::handleEvent(const SDL_Event& event) {
                 _mouseDown = false;
                 int x = 0, y = 0;
                 SDL_GetMouseState(&x, &y);
-                mouseTouch(kCancelled, x, y);
+                mouseTouch(MousePhase::Cancelled, x, y);
             }
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.button == SDL_BUTTON_LEFT && !_mouseDown) {
                 _mouseDown = true;
-                mouseTouch(kBegan, event.button.x, event.button.y);
+                mouseTouch(MousePhase::Began, event.button.x, event.button.y);
             }
             break;
         case SDL_MOUSEMOTION:
-            if (_mouseDown) mouseTouch(kMoved, event.motion.x, event.motion.y);
+            if (_mouseDown) mouseTouch(MousePhase::Moved, event.motion.x, event.motion.y);
             break;
         case SDL_MOUSEBUTTONUP:
             if (event.button.button == SDL_BUTTON_LEFT && _mouseDown) {
                 _mouseDown = false;
-                mouseTouch(kEnded, event.button.x, event.button.y);
+                mouseTouch(MousePhase::Ended, event.button.x, event.button.y);
             }
             break;
         case SDL_KEYDOWN:
