@@ -123,7 +123,7 @@ public:
     void showBonusTime();
     void showBonusAction();  // one unit of limit becomes a line piece
     void onShowBonusActionDone(MapGrid* grid);
-    void showWin();
+    void showWin();             // the stars, once the last straight shots have landed (5 s at most)
     void showGameDoneEffect();  // the win overlay; a tap opens the award window
     int getStar() const;        // 0..3 by the score
 
@@ -241,6 +241,7 @@ public:
     int clearedAtTurnClose = 0;  // clearedCount when a settle last closed a turn
     bool moveCheckDue = false;   // look for a move (or reshuffle) at the next still, unlocked tick
     bool boardLost = false;      // the level is lost on the board; the status check reports it
+    bool winWaiting = false;     // the stars wait for the last straight shots to land
 
 private:
     // --- Loop phases ---
@@ -253,6 +254,10 @@ private:
     void checkMoveWhenUnlocked();  // the deferred move check and the deferred loss
     void releaseTurnLock();        // the swap's lock, if it is still held
     void fillOpeningPieces();
+
+    // --- Won level ---
+    void showWinOnceShotsLanded(int checksLeft);  // looks again every 0.1 s while shots fly
+    void showStars();                             // the win overlay, or the failure window at 0 stars
 
     // --- Swap pieces ---
     void runSwapMove(MapItem* piece, MapGrid* to, std::function<void()> done);

@@ -182,7 +182,13 @@ void MapBoard::countDownPieces(bool& lost) {
 }
 
 void MapBoard::onAllActionFinished() {
-    if (clearActivatedPieces()) return;
+    // The piece that went off may leave a cell nothing can rise into (above a river, a road block
+    // or poison): then nothing moves and the board is still at once. The stillness is counted
+    // again so that the next settle comes all the same, for the next piece or the rest.
+    if (clearActivatedPieces()) {
+        idleTicks = 0;
+        return;
+    }
     if (swappedA != board::kNoCell && swappedB != board::kNoCell && clearedCount == 0) {
         const int a = swappedA, b = swappedB;
         swappedA = swappedB = board::kNoCell;
@@ -294,6 +300,9 @@ void MapBoard::addLimitValue(int n) {
     ++continueCount;
     ended = false;
     requestMoveCheck();  // no reshuffle ran while the level stood decided
+    // The targets may have been met since the limit ran out (a shot landing while the window was
+    // open): the battle looks at them again, or the level would wait for a move to notice.
+    host().noteBoardChanged();
     host().updateLimitDisplay();
     host().startBattleLoop();
 }
@@ -349,6 +358,11 @@ void MapBoard::loseLevel() {
 }
 
 void MapBoard::showGameOver(int status) {
+    // The limit may run out while the last shots are still on their way: when they met the last
+    // target in the second since, the level is won, not lost.
+    if (status == STATUS_LIMIT_USED && statusLatch == STATUS_LIMIT_USED &&
+        getGameStatus() == STATUS_TARGETS_MET)
+        status = statusLatch = STATUS_TARGETS_MET;
     ended = true;
     if (status != STATUS_TARGETS_MET) {
         showGameFailed();

@@ -107,6 +107,9 @@ bool MapBoard::swapItem(int a, int b, bool back) {
     removeHint();
     setOpLock();
     swapRunning = true;
+    // A swap is activity: a stillness count left near the watchdog's (a player who waited, a
+    // window that was open) would otherwise clear the swap's lock while the pieces are on their way.
+    idleTicks = 0;
     clearedCount = 0;
     clearedAtTurnClose = 0;
     pitchRemoved = 0;

@@ -84,6 +84,9 @@ void MapBoard::boxDropAnimation(float) {
 
 void MapBoard::walkOn(float) {
     setOpLock();
+    // The walk-on is activity: a stillness count left near the watchdog's (the wave fell late in
+    // a still spell, a window was open) would otherwise clear its lock half-way.
+    idleTicks = 0;
     SoundMgr::getInstance()->playSound(57);
     engine::Node* layer = host().battleEffectLayer();
     if (!layer) layer = effectLayer;

@@ -12,12 +12,15 @@
 #include "engine/event_dispatcher.h"
 #include "engine/event_listener.h"
 #include "engine/layer.h"
+#include "engine/log.h"
 #include "player/user_data.h"
 
 namespace {
 
 constexpr int kRescuePoints = 1000;
 constexpr int kBonusPoints = 2000;
+constexpr float kShotCheckSeconds = 0.1f;
+constexpr int kShotChecks = 50;  // 5 s: a shot crosses the enemy board in well under that
 
 engine::Node* overlayParent(MapBoard* board) {
     engine::Node* scene = board->host().battleScene();
@@ -155,6 +158,28 @@ int MapBoard::getStar() const {
 }
 
 void MapBoard::showWin() {
+    if (winWaiting) return;
+    showWinOnceShotsLanded(kShotChecks);
+}
+
+// The last blasts' shots may still be on their way, and their hits score: counting the stars
+// before they land could give too few, and the failure window would open with their locks held.
+void MapBoard::showWinOnceShotsLanded(int checksLeft) {
+    if (checkActiveBullet() && checksLeft > 0) {
+        winWaiting = true;
+        runAction(engine::Sequence::create(
+            engine::DelayTime::create(kShotCheckSeconds),
+            engine::CallFunc::create([this, checksLeft]() { showWinOnceShotsLanded(checksLeft - 1); })));
+        return;
+    }
+    winWaiting = false;
+    if (checkActiveBullet())
+        engine::log("MapBoard::showWin: level %d: %d shots still flying after %.0f s; stars counted now",
+                    levelId, liveBullets, kShotChecks * kShotCheckSeconds);
+    showStars();
+}
+
+void MapBoard::showStars() {
     host().stopBattleLoop();
     unschedule(&MapBoard::loop);
     const int stars = getStar();

@@ -2,6 +2,8 @@
 // continues, the level status, countdown pieces, poison and the obstacles' hits.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "app/game_custom_event.h"
 #include "board/map_board.h"
 #include "board/map_grid.h"
@@ -71,6 +73,35 @@ TEST_F(BoardLoopTest, WatchdogClearsStuckLocksAfterThreeSecondsOfStillness) {
     EXPECT_EQ(board->opLockCount, 0);
     EXPECT_FALSE(host.enemyBusy);
     EXPECT_EQ(host.count("releaseEnemyBoardLocks"), 1);
+}
+
+TEST_F(BoardLoopTest, SwapOrWalkOnStartedLateInAStillSpellKeepsItsLockPastTheWatchdog) {
+    // A player who waited, or a window that was open, leaves the stillness count near the
+    // watchdog's 3 s; what starts then holds its lock to its own end.
+    struct Case {
+        const char* name;
+        std::function<void(MapBoard*)> start;
+        const char* endCall;
+    };
+    const Case cases[] = {
+        {"swap", [](MapBoard* b) { b->swapItem(9, 1, false); }, "armEnemyTurn"},
+        {"walk-on", [](MapBoard* b) { b->walkOn(); }, "advanceEnemyWave"},
+    };
+    for (const Case& c : cases) {
+        layOut(boards::kQuiet);
+        ASSERT_TRUE(settle()) << c.name;
+        board->idleTicks = 59;  // one still tick before the watchdog
+        c.start(board);
+        advanceSeconds(0.1);
+        EXPECT_EQ(board->opLockCount, 1) << c.name << ": its lock is still held";
+        EXPECT_EQ(host.count("releaseEnemyBoardLocks"), 0) << c.name << ": the watchdog stayed quiet";
+        ASSERT_TRUE(runUntil([this, &c]() { return host.count(c.endCall) > 0; }, 5.0)) << c.name;
+        ASSERT_TRUE(settle()) << c.name;
+        EXPECT_EQ(board->opLockCount, 0) << c.name;
+        EXPECT_EQ(host.count(c.endCall), 1) << c.name;
+        board->removeFromParent();
+        host.calls.clear();
+    }
 }
 
 TEST_F(BoardLoopTest, TurnClosesOnceASecondLockHeldAtTheSecondStillTickIsReleased) {

@@ -217,6 +217,105 @@ TEST_F(BoardWonTest, LastBlastsUnderCoversStillReachTheWin) {
     EXPECT_NE(host.scene->getChildByName("mask"), nullptr);
 }
 
+TEST_F(BoardWonTest, BonusPiecesInCellsNothingRisesIntoAllGoOffAndTheWinFollows) {
+    // Only the top row holds pieces, above closed cells: the bonus piece (a column piece, the last
+    // unit of limit's) leaves a hole that nothing rises into, so nothing moves after it.
+    struct Case {
+        const char* wall;
+        const char* name;
+    };
+    for (const Case c : {Case{"#", "road blocks"}, Case{"~", "a river"}}) {
+        std::string picture = "1 1 2 1 3 4 5 3\n";  // one move: 2 with 3
+        for (int row = 1; row < 8; ++row)
+            for (int column = 0; column < 8; ++column)
+                picture += std::string(c.wall) + (column == 7 ? "\n" : " ");
+        testsupport::BoardLevel level;
+        level.limitValue = 1;
+        level.starScores = {10, 20, 30};
+        layOut(picture, level);
+        win();
+        ASSERT_EQ(host.count("bonusAction"), 1) << c.name;
+        ASSERT_TRUE(untilTheEnd(30.0)) << c.name << ": the win never came";
+        int holes = 0, waiting = 0;
+        for (int pos = 0; pos < 8; ++pos) {
+            if (!piece(pos))
+                ++holes;
+            else if (piece(pos)->activated)
+                ++waiting;
+        }
+        EXPECT_EQ(holes, 1) << c.name << ": the bonus piece went off, and nothing filled its cell";
+        EXPECT_EQ(waiting, 0) << c.name;
+        EXPECT_EQ(host.count("showFailWin"), 0) << c.name;
+        EXPECT_NE(host.scene->getChildByName("mask"), nullptr) << c.name;
+        board->removeFromParent();
+        host.calls.clear();
+    }
+}
+
+TEST_F(BoardWonTest, LimitRunningOutAsTheLastTargetFallsIsWonNotContinued) {
+    // The limit is used up with a shot still on its way; the result comes a second later.
+    struct Case {
+        int enemiesLeftThen;
+        int statusShown;
+        const char* window;
+    };
+    const Case cases[] = {{0, STATUS_TARGETS_MET, "playBonusTimeAction"},
+                          {1, STATUS_LIMIT_USED, "showContinuePlayWin"}};
+    for (const Case& c : cases) {
+        testsupport::BoardLevel level;
+        level.limitValue = 0;
+        level.targetKinds = {1, 0, 0};
+        level.starScores = {10, 20, 30};
+        host.enemiesLeft[1] = 1;
+        layOut(boards::kQuiet, level);
+        ASSERT_TRUE(board->checkMapTarget());
+        ASSERT_EQ(board->statusLatch, STATUS_LIMIT_USED);
+        host.enemiesLeft[1] = c.enemiesLeftThen;  // the shot lands
+        advanceSeconds(1.1);
+        EXPECT_EQ(board->statusLatch, c.statusShown) << "enemies left " << c.enemiesLeftThen;
+        EXPECT_EQ(host.count(c.window), 1) << "enemies left " << c.enemiesLeftThen;
+        EXPECT_EQ(host.count("showContinuePlayWin") + host.count("playBonusTimeAction"), 1);
+        board->removeFromParent();
+        host.calls.clear();
+    }
+}
+
+TEST_F(BoardWonTest, ContinueTakenAfterTheTargetsWereMetLetsTheBattleLookAgain) {
+    testsupport::BoardLevel level;
+    level.limitValue = 0;
+    level.targetKinds = {1, 0, 0};
+    host.enemiesLeft[1] = 1;
+    layOut(boards::kQuiet, level);
+    ASSERT_TRUE(board->checkMapTarget());
+    advanceSeconds(1.1);
+    ASSERT_EQ(host.count("showContinuePlayWin"), 1);
+    host.enemiesLeft[1] = 0;  // a shot lands while the window is open
+    const int changesBefore = host.boardChanges;
+    board->addLimitValue(5);  // the continue window's answer
+    EXPECT_GT(host.boardChanges, changesBefore) << "no move is needed for the targets to be looked at";
+    EXPECT_TRUE(board->checkMapTarget()) << "what the battle's look finds";
+    EXPECT_EQ(board->statusLatch, STATUS_TARGETS_MET);
+}
+
+TEST_F(BoardWonTest, StarsWaitForTheLastShotsToLandAndCountTheirPoints) {
+    testsupport::BoardLevel level;
+    level.limitValue = 0;
+    level.starScores = {1000, 2000, 3000};
+    layOut(boards::kQuiet, level);
+    board->addLiveBullet();  // a shot of the last blasts, on its way to an enemy
+    win();
+    advanceSeconds(1.0);
+    EXPECT_EQ(host.count("showFailWin"), 0) << "no result while the shot flies";
+    EXPECT_EQ(host.scene->getChildByName("mask"), nullptr);
+    board->addScore(1500);  // it hits
+    board->removeLiveBullet();
+    advanceSeconds(0.2);
+    EXPECT_EQ(host.count("showFailWin"), 0) << "its points made the first star";
+    EXPECT_NE(host.scene->getChildByName("mask"), nullptr);
+    EXPECT_EQ(UserData::getInstance()->getMapStar(1), 1);
+    EXPECT_FALSE(board->isScheduled(&MapBoard::loop));
+}
+
 TEST_F(BoardWonTest, StarsByScoreAtTheBoundaries) {
     testsupport::BoardLevel level;
     level.starScores = {1000, 2000, 3000};

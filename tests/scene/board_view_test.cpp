@@ -75,6 +75,7 @@ TEST_F(BoardViewTest, StarsLightAtTheirScoresAndSitAlongTheBar) {
     BoardView* view = playLevel(1);
     view->unscheduleAllCallbacks();
     MapBoard* b = board();
+    const auto shipped = b->starScores;  // the level's own scores laid the stars out
     b->starScores = {1000, 2000, 3000};
     EXPECT_EQ(view->getStartByScore(999), 0);
     EXPECT_EQ(view->getStartByScore(1999), 1);
@@ -84,10 +85,10 @@ TEST_F(BoardViewTest, StarsLightAtTheirScoresAndSitAlongTheBar) {
     Node* bar = view->getWidgetByName("BoardView_barScore");
     auto star = [bar](int tag) { return dynamic_cast<Star*>(bar->getChildByTag(tag)); };
     ASSERT_NE(star(3), nullptr);
-    // Level 1 scores 1200 / 2700 / 4500 laid the stars out.
     const float width = bar->getContentSize().width;
-    EXPECT_NEAR(star(1)->getPositionX(), width * (1.f - 1200.f / 4500.f), 0.01f);
-    EXPECT_NEAR(star(2)->getPositionX(), width * (1.f - 2700.f / 4500.f), 0.01f);
+    const float top = static_cast<float>(shipped[2]);
+    EXPECT_NEAR(star(1)->getPositionX(), width * (1.f - static_cast<float>(shipped[0]) / top), 0.01f);
+    EXPECT_NEAR(star(2)->getPositionX(), width * (1.f - static_cast<float>(shipped[1]) / top), 0.01f);
     EXPECT_FLOAT_EQ(star(3)->getPositionX(), 5.f);
     EXPECT_FLOAT_EQ(star(1)->getPositionY(), 22.65f);
 

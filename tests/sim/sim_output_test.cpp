@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <rapidjson/document.h>
 
+#include <array>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -51,11 +53,14 @@ TEST(SimOptionsTest, ArgumentsFillTheOptionsAndBadOnesAreNamed) {
     EXPECT_EQ(o.continues, 2);
     EXPECT_EQ(o.jobs, 4);
     EXPECT_TRUE(o.json);
+    EXPECT_FALSE(o.perGame);
     EXPECT_EQ(o.maxSeconds, 300.0);
+    ASSERT_TRUE(parseOptions({"--json", "--per-game"}, o, error)) << error;
+    EXPECT_TRUE(o.perGame);
 
-    const std::vector<std::vector<std::string>> bad = {{"--games", "0"},     {"--bot", "clever"},
-                                                       {"--continues", "4"}, {"--seed", "-1"},
-                                                       {"--jobs"},           {"--fast"}};
+    const std::vector<std::vector<std::string>> bad = {
+        {"--games", "0"}, {"--bot", "clever"}, {"--continues", "4"}, {"--seed", "-1"},
+        {"--jobs"},       {"--fast"},          {"--per-game"}};  // per-game lines are JSON only
     for (const auto& args : bad) {
         SimOptions ignored;
         EXPECT_FALSE(parseOptions(args, ignored, error)) << args[0];
@@ -166,6 +171,7 @@ TEST(RecordTextTest, ARecordSurvivesTheWayBack) {
     r.watchdogReleases = 2;
     r.boardHash = 0xfedcba9876543210ULL;
     r.cpuSeconds = 0.125;
+    r.timeLimit = true;
     r.problems = {"level 3 game 1: something", "another one"};
     r.trace = "game level 3 ...\ntouch 1 began 0 2 3\nend failure\n";
     GameRecord back;
@@ -174,6 +180,7 @@ TEST(RecordTextTest, ARecordSurvivesTheWayBack) {
     EXPECT_EQ(back.framesRun, r.framesRun);
     EXPECT_EQ(back.watchdogReleases, 2);
     EXPECT_EQ(back.cpuSeconds, 0.125);
+    EXPECT_TRUE(back.timeLimit);
     EXPECT_EQ(back.problems, r.problems);
     EXPECT_EQ(back.trace, r.trace);
 
@@ -266,6 +273,113 @@ TEST(StatsTest, JsonLinesCarryTheTableFigures) {
     EXPECT_NE(table.find("1-3 (3)"), std::string::npos) << table;
     EXPECT_NE(table.find("50.0%"), std::string::npos) << table;
     EXPECT_NE(table.find("1/0/0/1"), std::string::npos) << table;
+}
+
+// Per-game lines and level lines of one run, read back: what the games add up to per level.
+struct Tally {
+    int games = 0, wins = 0, failures = 0, stuck = 0;
+    std::array<int, 4> stars{};
+    bool operator==(const Tally&) const = default;
+};
+
+std::map<int, Tally> tallyGameLines(const std::string& text) {
+    std::map<int, Tally> tallies;
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        rapidjson::Document d;
+        d.Parse(line.c_str());
+        EXPECT_FALSE(d.HasParseError()) << line;
+        if (d.HasParseError()) continue;
+        Tally& t = tallies[d["level"].GetInt()];
+        ++t.games;
+        const std::string result = d["result"].GetString();
+        if (result == "won") ++t.wins;
+        if (result == "lost") ++t.failures;
+        if (result == "stuck") ++t.stuck;
+        ++t.stars[static_cast<std::size_t>(d["stars"].GetInt())];
+    }
+    return tallies;
+}
+
+std::map<int, Tally> tallyLevelLines(const std::string& text) {
+    std::map<int, Tally> tallies;
+    std::istringstream lines(text);
+    std::string line;
+    while (std::getline(lines, line)) {
+        rapidjson::Document d;
+        d.Parse(line.c_str());
+        EXPECT_FALSE(d.HasParseError()) << line;
+        if (d.HasParseError() || !d["level"].IsInt()) continue;  // the line of all levels
+        Tally& t = tallies[d["level"].GetInt()];
+        t.games = d["games"].GetInt();
+        t.wins = d["wins"].GetInt();
+        t.failures = d["failures"].GetInt();
+        t.stuck = d["stuck"].GetInt();
+        for (rapidjson::SizeType i = 0; i < 4; ++i) t.stars[i] = d["stars"][i].GetInt();
+    }
+    return tallies;
+}
+
+TEST(StatsTest, PerGameLinesAddUpToTheLevelLines) {
+    std::vector<GameRecord> records = {
+        finished(2, Outcome::Victory, 3, 10, 20, 5000), finished(2, Outcome::Victory, 1, 20, 4, 3000),
+        finished(2, Outcome::Failure, 0, 30, 0, 1000),  finished(5, Outcome::Stuck, 0, 0, 0, 0),
+        finished(5, Outcome::Victory, 2, 12, 8, 2000),  finished(7, Outcome::Victory, 2, 15, 41, 2500),
+    };
+    for (std::size_t i = 0; i < records.size(); ++i)
+        records[i].spec = makeGameSpec(7, records[i].spec.level, int(i));
+    records.back().timeLimit = true;
+    const std::string games = gameJsonLines(records);
+    const std::map<int, Tally> fromGames = tallyGameLines(games);
+    EXPECT_EQ(fromGames, tallyLevelLines(jsonLines(summarise(records))));
+    ASSERT_EQ(fromGames.size(), 3u);
+    EXPECT_EQ(fromGames.at(2).wins, 2);
+
+    // Each line carries its game's own figures, in the records' order.
+    std::istringstream lines(games);
+    std::string line;
+    for (const GameRecord& r : records) {
+        ASSERT_TRUE(std::getline(lines, line));
+        rapidjson::Document d;
+        d.Parse(line.c_str());
+        ASSERT_FALSE(d.HasParseError()) << line;
+        EXPECT_EQ(d["name"].GetString(), "1-" + std::to_string(r.spec.level)) << line;  // all of chapter 1
+        EXPECT_EQ(d["game"].GetInt(), r.spec.game) << line;
+        EXPECT_EQ(d["seed"].GetUint64(), r.spec.seed) << line;
+        EXPECT_EQ(d["score"].GetInt(), r.score) << line;
+        EXPECT_EQ(d["movesUsed"].GetInt(), r.movesUsed) << line;
+        const char* left = r.timeLimit ? "secondsLeft" : "movesLeft";
+        ASSERT_TRUE(d.HasMember(left)) << line;
+        EXPECT_EQ(d[left].GetInt(), r.limitLeft) << line;
+        EXPECT_FALSE(d.HasMember(r.timeLimit ? "movesLeft" : "secondsLeft")) << line;
+        EXPECT_EQ(d["wavesReached"].GetInt(), r.wavesReached) << line;
+    }
+}
+
+TEST(StatsTest, PerGameLinesOfARealRunAddUpAndNameTheLimit) {
+    constexpr int kMovesLevel = 1, kTimeLevel = 9;  // 1-1 counts moves, 1-9 seconds
+    std::vector<GameSpec> specs;
+    for (int level : {kMovesLevel, kTimeLevel})
+        for (int game = 0; game < 2; ++game) specs.push_back(makeGameSpec(7, level, game));
+    RunSetup setup;
+    setup.resources = PELLMOOR_SIM_RESOURCES;
+    const std::vector<GameRecord> records = runGames(specs, setup, 2);  // through child processes
+    const std::string games = gameJsonLines(records);
+    EXPECT_EQ(tallyGameLines(games), tallyLevelLines(jsonLines(summarise(records))));
+
+    std::istringstream lines(games);
+    std::string line;
+    for (const GameSpec& spec : specs) {
+        ASSERT_TRUE(std::getline(lines, line));
+        rapidjson::Document d;
+        d.Parse(line.c_str());
+        ASSERT_FALSE(d.HasParseError()) << line;
+        EXPECT_EQ(d["level"].GetInt(), spec.level) << line;
+        EXPECT_EQ(d["game"].GetInt(), spec.game) << line;
+        EXPECT_TRUE(d.HasMember(spec.level == kTimeLevel ? "secondsLeft" : "movesLeft")) << line;
+    }
+    EXPECT_FALSE(std::getline(lines, line));
 }
 
 }  // namespace

@@ -132,6 +132,7 @@ public:
         if (board->statusLatch == STATUS_PLAYING && !board->ended) {
             _record.movesUsed = board->swapCount;
             _record.limitLeft = board->limitValue;
+            _record.timeLimit = board->limitKind == LIMIT_TIME;
         }
         _record.score = board->score;
         _record.turns = std::max(_record.turns, board->turnCount - 1);

@@ -121,10 +121,10 @@ std::vector<GameRecord> runGames(const std::vector<GameSpec>& specs, const RunSe
 std::string recordText(const GameRecord& r) {
     char line[512];
     std::snprintf(line, sizeof line,
-                  "record %s %" PRIu64 " %" PRIu64 " %d %d %d %d %d %d %d %d %d %016" PRIx64 " %.9f\n",
+                  "record %s %" PRIu64 " %" PRIu64 " %d %d %d %d %d %d %d %d %d %016" PRIx64 " %.9f %d\n",
                   outcomeName(r.outcome), r.frames, r.framesRun, r.stars, r.movesUsed, r.limitLeft, r.score,
                   r.turns, r.wavesReached, r.waveCount, r.continuesTaken, r.watchdogReleases, r.boardHash,
-                  r.cpuSeconds);
+                  r.cpuSeconds, r.timeLimit ? 1 : 0);
     std::string text = line;
     for (const std::string& problem : r.problems) text += "problem " + problem + "\n";
     text += "trace " + std::to_string(r.trace.size()) + "\n" + r.trace;
@@ -134,14 +134,16 @@ std::string recordText(const GameRecord& r) {
 bool parseRecordText(const std::string& text, GameRecord& r) {
     std::istringstream in(text);
     std::string line, word, outcome, hash;
+    int timeLimit = 0;
     if (!std::getline(in, line)) return false;
     std::istringstream fields(line);
     if (!(fields >> word >> outcome >> r.frames >> r.framesRun >> r.stars >> r.movesUsed >> r.limitLeft >>
           r.score >> r.turns >> r.wavesReached >> r.waveCount >> r.continuesTaken >> r.watchdogReleases >>
-          hash >> r.cpuSeconds) ||
+          hash >> r.cpuSeconds >> timeLimit) ||
         word != "record" || !parseOutcomeName(outcome, r.outcome))
         return false;
     r.boardHash = std::strtoull(hash.c_str(), nullptr, 16);
+    r.timeLimit = timeLimit != 0;
     r.problems.clear();
     while (std::getline(in, line)) {
         if (line.rfind("problem ", 0) == 0) {

@@ -1,6 +1,7 @@
 #include "level_stats.h"
 
 #include <algorithm>
+#include <cinttypes>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
@@ -128,6 +129,23 @@ std::string jsonLines(const std::vector<LevelSummary>& summaries) {
             s.failures, s.stuck, s.winRate(), s.winInterval.low, s.winInterval.high, s.stars[0], s.stars[1],
             s.stars[2], s.stars[3], s.movesUsed, s.movesLeft, s.score, s.turns, s.wavesReached, s.waveCount,
             s.continues);
+    }
+    return text;
+}
+
+std::string gameJsonLines(const std::vector<GameRecord>& records) {
+    std::string text;
+    for (const GameRecord& r : records) {
+        const char* result = r.outcome == Outcome::Victory   ? "won"
+                             : r.outcome == Outcome::Failure ? "lost"
+                                                             : "stuck";
+        text += format("{\"level\":%d,\"name\":\"%s\",\"game\":%d,\"seed\":%" PRIu64
+                       ",\"result\":\"%s\",\"stars\":%d,\"score\":%d,"
+                       "\"movesUsed\":%d,\"%s\":%d,\"wavesReached\":%d,\"waves\":%d,\"continues\":%d}\n",
+                       r.spec.level, Global::getSpecificChapterAndCheckStr(r.spec.level).c_str(), r.spec.game,
+                       r.spec.seed, result, r.stars, r.score, r.movesUsed,
+                       r.timeLimit ? "secondsLeft" : "movesLeft", r.limitLeft, r.wavesReached, r.waveCount,
+                       r.continuesTaken);
     }
     return text;
 }

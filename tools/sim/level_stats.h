@@ -39,6 +39,10 @@ std::vector<LevelSummary> summarise(const std::vector<GameRecord>& records);
 // --- Reproducible output (stdout) ---
 std::string tableText(const std::vector<LevelSummary>& summaries);
 std::string jsonLines(const std::vector<LevelSummary>& summaries);  // one JSON object a line
+// One JSON object per game, in the records' order: level, name, game, seed, result
+// ("won", "lost", "stuck"), stars, score, movesUsed, movesLeft or secondsLeft (by the level's
+// limit), wavesReached, waves, continues.
+std::string gameJsonLines(const std::vector<GameRecord>& records);
 
 // --- Timing (stderr): simulated seconds, processor seconds on one core, their ratio ---
 std::string timingText(const std::vector<LevelSummary>& summaries);

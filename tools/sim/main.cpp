@@ -124,6 +124,7 @@ int simulate(SimOptions& options) {
                      options.levelFile.empty() ? "" : " --level-file FILE");
     const std::vector<LevelSummary> summaries = summarise(records);
     if (options.json) {
+        if (options.perGame) std::fputs(gameJsonLines(records).c_str(), stdout);
         std::fputs(jsonLines(summaries).c_str(), stdout);
         std::fputs(timingJsonLines(summaries).c_str(), stderr);
     } else {

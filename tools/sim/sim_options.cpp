@@ -106,6 +106,8 @@ bool parseOptions(const std::vector<std::string>& args, SimOptions& options, std
             options.maxSeconds = static_cast<double>(n);
         } else if (arg == "--json") {
             options.json = true;
+        } else if (arg == "--per-game") {
+            options.perGame = true;
         } else if (arg == "--trace") {
             if (!value(options.traceFile)) return false;
         } else if (arg == "--replay") {
@@ -118,6 +120,10 @@ bool parseOptions(const std::vector<std::string>& args, SimOptions& options, std
             error = "unknown argument \"" + arg + "\" (see --help)";
             return false;
         }
+    }
+    if (options.perGame && !options.json) {
+        error = "--per-game needs --json";
+        return false;
     }
     return true;
 }
@@ -140,7 +146,7 @@ std::vector<GameSpec> gameSpecs(const SimOptions& options) {
 
 std::string usageText() {
     return "usage: pellmoor-sim --levels 1-10 [--games 100] [--seed 1] [--bot greedy|random]\n"
-           "                    [--continues N] [--jobs N] [--json] [--max-seconds 900]\n"
+           "                    [--continues N] [--jobs N] [--json [--per-game]] [--max-seconds 900]\n"
            "                    [--game K] [--trace FILE] [--level-file FILE] [--resources DIR]\n"
            "       pellmoor-sim --replay FILE\n"
            "\n"
@@ -158,6 +164,7 @@ std::string usageText() {
            "  --continues N      take up to N continues (0..3) when the limit runs out (default 0)\n"
            "  --jobs N           games at once, each in its own process (default 1)\n"
            "  --json             JSON lines instead of the table (timing as JSON lines on stderr)\n"
+           "  --per-game         with --json, first one JSON line per game, in level and game order\n"
            "  --max-seconds S    simulated seconds a game may take to reach a result window before it\n"
            "                     is reported as stuck (default 900)\n"
            "  --trace FILE       write every touch of every game with its frame, and its end state\n"

@@ -53,6 +53,7 @@ struct GameRecord {
     int stars = 0;                      // 0 unless won
     int movesUsed = 0;                  // swaps the board took while the level was open
     int limitLeft = 0;                  // moves or seconds left when the level was decided
+    bool timeLimit = false;             // the level is limited by time: limitLeft counts seconds
     int score = 0;                      // final score, bonus time included
     int turns = 0;                      // settled clearing moves
     int wavesReached = 0;               // enemy waves that came on
