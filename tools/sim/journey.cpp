@@ -37,6 +37,7 @@
 #include "scene/failed_pop_win.h"
 #include "scene/start_game_pop_win.h"
 #include "scene/victory_pop_win.h"
+#include "sim_stage.h"
 #include "sim_types.h"
 #include "touch_trace.h"
 #include "ui/pop_strengthen_win.h"
@@ -153,28 +154,9 @@ private:
     // fresh launch: singletons, scene roots, level state and the texture cache (whose loads
     // would otherwise be quicker the second time).
     static void resetGame() {
-        PublicPopWin::destroyopenWins();
-        Director::getInstance()->reset();
-        engine::AutoreleasePool::getInstance().clear();
+        resetGameSingletons();
         engine::TextureCache::destroyInstance();
-        Channel::clearForTests();
-        ChannelMsgDispatcher::destroyInstance();
-        SoundMgr::destroyInstance();
-        UserData::destroyInstance();
-        Sys::destroyInstance();
-        GameCustomEvent::destroyInstance();
-        engine::AutoreleasePool::getInstance().clear();
-        Global::boardView = nullptr;
-        Global::mainView = nullptr;
-        Global::currMapId = 1;
-        Global::currWot = 0;
-        Global::lastPressReturnTime = 0;
-        Global::is_EnterNextPoint = false;
-        Global::quitPackageId = 0;
-        Global::clearPointPackageParams();
-        Global::purge();
         Global::setWorldMapBuilder({});
-        engine::AudioEngine::setBackend(nullptr);
     }
 
     void startGame() {

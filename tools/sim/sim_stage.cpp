@@ -69,7 +69,7 @@ void SimStage::configureFiles() const {
     files.setWritablePath(_writable);
 }
 
-void SimStage::resetGameState() {
+void resetGameSingletons() {
     PublicPopWin::destroyopenWins();
     engine::Director::getInstance()->reset();
     engine::AutoreleasePool::getInstance().clear();
@@ -91,6 +91,10 @@ void SimStage::resetGameState() {
     Global::clearPointPackageParams();
     Global::purge();
     engine::AudioEngine::setBackend(nullptr);  // a fresh, empty headless record
+}
+
+void SimStage::resetGameState() {
+    resetGameSingletons();
     // A new player: the profile and its backup go, with anything else the last game wrote.
     std::error_code ec;
     if (!_writable.empty()) {

@@ -8,6 +8,11 @@
 #include <cstdint>
 #include <string>
 
+// Every singleton, scene root and shared setting of the game back to what a fresh launch has
+// (open windows, the Director, the profile, the catalogues, the event bus, the goods channel,
+// the sound manager and the headless audio record).
+void resetGameSingletons();
+
 class SimStage {
 public:
     static constexpr double kFrameSeconds = 1.0 / 60.0;
