@@ -237,6 +237,7 @@ public:
     std::array<int, 3> hintShown{-1, -1, -1};  // cells whose hint animation runs
     bool settleDue = false;      // the board changed since the last settle: settle once the locks allow
     bool swapRunning = false;    // two pieces are on their way to each other's cell
+    bool piecesMoving = false;   // the last tick filled, moved or cleared: a cascade is under way
     bool turnLockHeld = false;   // the swap's lock that its settle releases
     int clearedAtTurnClose = 0;  // clearedCount when a settle last closed a turn
     bool moveCheckDue = false;   // look for a move (or reshuffle) at the next still, unlocked tick
@@ -244,6 +245,10 @@ public:
     bool winWaiting = false;     // the stars wait for the last straight shots to land
 
 private:
+    // --- Touches ---
+    // The enemies' turn, a decided level, a lock held or a cascade under way: no touch is taken.
+    bool refusesTouch() const;
+
     // --- Loop phases ---
     bool gravityPhase();      // true when anything was filled or moved
     bool clearMatchGroups();  // true when anything was cleared

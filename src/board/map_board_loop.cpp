@@ -63,7 +63,8 @@ void MapBoard::loop(float) {
         subLimitValue();
     }
     if (cleared) playSound(10);
-    if (moved || cleared || anyCellReserved()) {
+    piecesMoving = moved || cleared || anyCellReserved();
+    if (piecesMoving) {
         idleTicks = 0;
         return;
     }

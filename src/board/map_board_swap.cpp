@@ -32,8 +32,15 @@ engine::Vec2 rotateQuarter(engine::Vec2 p, engine::Vec2 about) {
 
 // --- Touches --------------------------------------------------------------------------------------
 
+// No lock is held between the tick that landed or cleared pieces and the next one, which scans the
+// landed pieces and fills the cells the clear emptied: a swap taken in between would have its
+// pieces carried off by the rise or the clear, and the swap would never land.
+bool MapBoard::refusesTouch() const {
+    return host().isEnemyBoardBusy() || !isLevelOpen() || isOpLocked() || piecesMoving;
+}
+
 bool MapBoard::onTouchBegan(engine::Touch* touch, engine::Event* event) {
-    if (host().isEnemyBoardBusy() || !isLevelOpen() || isOpLocked()) return false;
+    if (refusesTouch()) return false;
     auto* cell = dynamic_cast<MapGrid*>(event->getCurrentTarget());
     if (!cell) return false;
     const bool guided = guideCells[0] != board::kNoCell || guideCells[1] != board::kNoCell;
@@ -74,8 +81,9 @@ void MapBoard::onTouchMoved(engine::Touch* touch, engine::Event* event) {
     if (at.x >= 0.f && at.x <= size && at.y >= 0.f && at.y <= size) return;
     dragDone = true;
     // The board may have been locked since the finger went down (a wave walking on, an enemy
-    // strike): the drag then ends without a swap, as a touch that began now would be refused.
-    if (host().isEnemyBoardBusy() || !isLevelOpen() || isOpLocked()) return;
+    // strike, a cascade): the drag then ends without a swap, as a touch that began now would be
+    // refused.
+    if (refusesTouch()) return;
     // Leaving sideways wins at a corner.
     const int dir = at.x < 0.f ? MOVE_LEFT : at.x > size ? MOVE_RIGHT : at.y < 0.f ? MOVE_DOWN : MOVE_UP;
     MapGrid* neighbour = cell->getGridByDir(dir);

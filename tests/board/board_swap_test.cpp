@@ -1,6 +1,9 @@
 // Touches and swaps: drag and tap-tap, the hit test and the corner rule, the swap's timing and
-// sound, charging a move, the swing-back of a fruitless swap, and the tutorial restriction.
+// sound, charging a move, the swing-back of a fruitless swap, touches refused while a cascade is
+// under way, and the tutorial restriction.
 #include <gtest/gtest.h>
+
+#include <functional>
 
 #include "app/game_custom_event.h"
 #include "board/map_board.h"
@@ -12,6 +15,7 @@
 
 using testsupport::advanceFrames;
 using testsupport::BoardTest;
+using testsupport::runUntil;
 
 namespace {
 
@@ -51,6 +55,68 @@ TEST_F(BoardSwapTest, ADragThatLeavesItsCellAfterTheBoardLockedSwapsNothing) {
     board->unsetOpLock();
     ASSERT_TRUE(settle());
     EXPECT_EQ(board->limitValue, 30) << "no move was charged";
+}
+
+TEST_F(BoardSwapTest, ATouchBetweenAClearAndTheRefillSwapsNothingAndLeavesNoLock) {
+    // The loop's scan clears the line 0-1-2 and gives the clear's lock back at once; columns 0 to
+    // 2 rise at the next tick. A swap of 9 with 8 taken in between would lose both pieces to the
+    // rise, and its lock would wait for the watchdog.
+    struct Case {
+        const char* name;
+        std::function<void()> beforeClear;  // the finger goes down
+        std::function<void()> afterClear;   // ...and swaps between clear and refill
+    };
+    const Case cases[] = {
+        {"drag", [this]() { testsupport::touchBegan(cellPoint(9)); },
+         [this]() {
+             const engine::Point to = cellPoint(9) + engine::Vec2(-50.f, 0.f);
+             testsupport::touchMoved(to);
+             testsupport::touchEnded(to);
+         }},
+        {"tap-tap", [this]() { tapCell(9); },
+         [this]() {
+             testsupport::touchBegan(cellPoint(8));
+             testsupport::touchEnded(cellPoint(8));
+         }},
+    };
+    for (const Case& c : cases) {
+        layOut(boards::kQuiet);
+        ASSERT_TRUE(settle()) << c.name;
+        c.beforeClear();
+        piece(1)->setItemId(1);
+        ASSERT_TRUE(runUntil([this]() { return board->clearedCount > 0; }, 1.0)) << c.name;
+        ASSERT_EQ(piece(0), nullptr) << c.name << ": the line is cleared";
+        ASSERT_EQ(board->opLockCount, 0) << c.name << ": and its lock given back before the refill";
+        c.afterClear();
+        EXPECT_EQ(board->swapCount, 0) << c.name << ": the cascade refuses the touch";
+        advanceFrames(60);  // 1 s: the cascade is over (a reshuffle may follow), the watchdog's 3 s far off
+        EXPECT_FALSE(board->swapRunning) << c.name << ": no swap waits for pieces the rise took";
+        ASSERT_TRUE(settle()) << c.name;
+        EXPECT_EQ(board->opLockCount, 0) << c.name;
+        EXPECT_EQ(host.count("releaseEnemyBoardLocks"), 0) << c.name << ": no lock was left for the watchdog";
+        EXPECT_EQ(board->limitValue, 30) << c.name << ": no move was charged";
+        for (int pos = 0; pos < 64; ++pos) {
+            ASSERT_NE(piece(pos), nullptr) << c.name << ": cell " << pos;
+            EXPECT_EQ(piece(pos)->grid, cell(pos)) << c.name << ": cell " << pos;
+        }
+        dragCell(20, MOVE_RIGHT);
+        EXPECT_EQ(board->swapCount, 1) << c.name << ": the still board takes the next swap";
+        ASSERT_TRUE(settle()) << c.name;
+        EXPECT_EQ(board->opLockCount, 0) << c.name;
+        board->removeFromParent();
+        host.calls.clear();
+    }
+}
+
+TEST_F(BoardSwapTest, ACellNothingRisesIntoDoesNotHoldBackTouches) {
+    // Cell 11 is empty above a fenced piece and gravity never fills it: the board is still.
+    layOut(boards::quietWith({{11, "."}}) + "top 19 1\n");
+    ASSERT_TRUE(settle());
+    ASSERT_EQ(piece(11), nullptr);
+    dragCell(41, MOVE_UP);
+    EXPECT_EQ(board->swapCount, 1);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(board->opLockCount, 0);
 }
 
 TEST_F(BoardSwapTest, SwapTakesPointTwelveSecondsThenItsBounce) {
