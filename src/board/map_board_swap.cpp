@@ -270,7 +270,7 @@ void MapBoard::startCombination(int kind, MapGrid* a, MapGrid* b) {
                 resumeLoop();
             };
             playLayoutOnce(effectLayer, "export/item/item_0_10.csb", colour->getPosition(), 0, afterBlast,
-                           [this]() { shakeBattleScene(); });
+                           atFirstEvent([this]() { shakeBattleScene(); }));
             break;
         }
         case 5:
