@@ -292,12 +292,12 @@ engine::ParticleSystem* playParticlesOnce(engine::Node* parent, const std::strin
     burst->setScale(scale);
     if (done) {
         // Looked at once a frame: the burst's end depends on its particles' random lives.
-        auto* watch = engine::Sequence::create(
-            engine::DelayTime::create(1.f / 60.f), engine::CallFunc::create([burst, done]() {
-                if (!burst->isFinished()) return;
-                done();
-                burst->removeFromParent();
-            }));
+        auto* watch = engine::Sequence::create(engine::DelayTime::create(1.f / 60.f),
+                                               engine::CallFunc::create([burst, done]() {
+                                                   if (!burst->isFinished()) return;
+                                                   done();
+                                                   burst->removeFromParent();
+                                               }));
         burst->runAction(engine::RepeatForever::create(watch));
     } else {
         burst->setAutoRemoveOnFinish(true);

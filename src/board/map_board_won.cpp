@@ -43,17 +43,18 @@ void MapBoard::startWonLevel() {
 
 void MapBoard::playEnemyBeRescued(engine::Point worldPos) {
     engine::Node* parent = overlayParent(this);
-    playClipOnce(parent, "export/enemyitem/enemy/enemy_7.csb", "attack", parent->convertToNodeSpace(worldPos),
-                 99, [this, worldPos]() {
-                     engine::Node* layer = host().enemyEffectLayer();
-                     if (!layer) layer = effectLayer;
-                     // The points count when their label has shown.
-                     engine::Node* plus =
-                         playLayoutOnce(layer, "export/hp/addHpAnimotion.csb", layer->convertToNodeSpace(worldPos),
-                                        0, [this]() { addScore(kRescuePoints); });
-                     if (auto* label = dynamic_cast<engine::TextBMFont*>(plus->seekByName("BitmapFontLabel_1")))
-                         label->setString("+" + std::to_string(kRescuePoints));
-                 });
+    playClipOnce(
+        parent, "export/enemyitem/enemy/enemy_7.csb", "attack", parent->convertToNodeSpace(worldPos), 99,
+        [this, worldPos]() {
+            engine::Node* layer = host().enemyEffectLayer();
+            if (!layer) layer = effectLayer;
+            // The points count when their label has shown.
+            engine::Node* plus =
+                playLayoutOnce(layer, "export/hp/addHpAnimotion.csb", layer->convertToNodeSpace(worldPos), 0,
+                               [this]() { addScore(kRescuePoints); });
+            if (auto* label = dynamic_cast<engine::TextBMFont*>(plus->seekByName("BitmapFontLabel_1")))
+                label->setString("+" + std::to_string(kRescuePoints));
+        });
 }
 
 void MapBoard::showDoneBanner(float) {

@@ -15,8 +15,8 @@
 #include "engine/animation.h"
 #include "engine/director.h"
 #include "engine/draw_node.h"
-#include "engine/particle_system.h"
 #include "engine/file_utils.h"
+#include "engine/particle_system.h"
 #include "engine/renderer.h"
 #include "engine/sprite_frame.h"
 #include "engine/texture.h"
@@ -412,10 +412,10 @@ TEST_F(BoardSpriteTest, AMissingLayoutPlaysAPlaceholderBoxAndSaysWhichFile) {
     } drawnBox;
     node->visit(drawnBox, AffineTransform::IDENTITY, 255, Color3B::WHITE);
     EXPECT_GT(drawnBox.shapes, 0);
-    EXPECT_NEAR(drawnBox.left, 64.f, 1.f);  // the edge line is a unit wide
-    EXPECT_NEAR(drawnBox.right, 136.f, 1.f);  // the edge line is a unit wide
+    EXPECT_NEAR(drawnBox.left, 64.f, 1.f);     // the edge line is a unit wide
+    EXPECT_NEAR(drawnBox.right, 136.f, 1.f);   // the edge line is a unit wide
     EXPECT_NEAR(drawnBox.bottom, 164.f, 1.f);  // the edge line is a unit wide
-    EXPECT_NEAR(drawnBox.top, 236.f, 1.f);  // the edge line is a unit wide
+    EXPECT_NEAR(drawnBox.top, 236.f, 1.f);     // the edge line is a unit wide
     advanceFrames(16);
     EXPECT_EQ(events, 1) << "one event half-way, so that whatever waits on it goes on";
     EXPECT_FALSE(ended);
@@ -433,7 +433,8 @@ TEST_F(BoardSpriteTest, WithoutAParentNothingPlaysAndTheEndComesAtOnce) {
 
 TEST_F(BoardSpriteTest, ParticlesComeFromTheirFileAndLeaveWhenTheLastHasDied) {
     bool done = false;
-    ParticleSystem* burst = playParticlesOnce(scene(), kParticles, Vec2(10.f, 20.f), 0.5f, [&done]() { done = true; });
+    ParticleSystem* burst =
+        playParticlesOnce(scene(), kParticles, Vec2(10.f, 20.f), 0.5f, [&done]() { done = true; });
     ASSERT_NE(burst, nullptr);
     const RefPtr<ParticleSystem> keep(burst);
     EXPECT_EQ(burst->getSourceFile(), kParticles);
