@@ -177,7 +177,11 @@ void MapBoard::onSwapDone(MapGrid* a, MapGrid* b, bool viaBooster, bool back) {
     idleTicks = 0;
     swapRunning = false;
     unsetOpLock();
-    if (viaBooster) return;
+    if (viaBooster) {
+        // The tutorial hears every player swap once it has moved, a booster's as well.
+        GameCustomEvent::getInstance()->dispatch("MapBoardItemMoved");
+        return;
+    }
     // Held until the board settles.
     setOpLock();
     turnLockHeld = true;

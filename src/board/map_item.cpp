@@ -421,9 +421,11 @@ void MapItem::setOffPower() {
             owner->addLimitValueAndUpdate(10);
             break;
         case BUFF_TRIPLE_ROW:
+            // The piece's own cell is already cleared: clearing it again would set off the
+            // special piece just made there.
             for (MapGrid* line : {cell->up(), cell, cell->down()}) {
                 if (!line) continue;
-                line->clear(0);
+                if (line != cell) line->clear(0);
                 lineWalk(line, MOVE_LEFT, false);
                 lineWalk(line, MOVE_RIGHT, false);
             }
@@ -431,7 +433,7 @@ void MapItem::setOffPower() {
         case BUFF_TRIPLE_COLUMN:
             for (MapGrid* line : {cell->left(), cell, cell->right()}) {
                 if (!line) continue;
-                line->clear(0);
+                if (line != cell) line->clear(0);
                 lineWalk(line, MOVE_UP, false);
                 lineWalk(line, MOVE_DOWN, false);
             }
