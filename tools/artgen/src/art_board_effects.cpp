@@ -84,14 +84,17 @@ Canvas sweepBeamPicture(int length, int thickness) {
     return c;
 }
 
-// A cell frame for the hint and the selection: a gold border with light corners.
+// A cell frame for the hint and the selection: a bright gold border with a dark rim, so that it
+// stands out on the light cells as well as on the pieces.
 Canvas cellBorderPicture(int size) {
     Canvas c(size, size);
     const float s = f(size), m = s / 2;
-    c.fill(shape::outline(shape::box(m, m, m - 4.f, m - 4.f, 10.f), 5.f), rgb(255, 214, 70));
-    c.fill(shape::outline(shape::box(m, m, m - 4.f, m - 4.f, 10.f), 1.5f), rgb(255, 250, 210));
+    const Sdf frame = shape::box(m, m, m - 5.f, m - 5.f, 10.f);
+    c.fill(shape::outline(frame, 9.f), rgb(110, 60, 0));
+    c.fill(shape::outline(frame, 6.f), rgb(255, 190, 30));
+    c.fill(shape::outline(frame, 1.5f), rgb(255, 250, 210));
     for (const float x : {8.f, s - 8.f})
-        for (const float y : {8.f, s - 8.f}) c.fill(shape::circle(x, y, 4.f), kWhite);
+        for (const float y : {8.f, s - 8.f}) c.fill(shape::circle(x, y, 4.5f), kWhite);
     return c;
 }
 
