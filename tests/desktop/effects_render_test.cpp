@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/game_application.h"
+#include "board/boards.h"
 #include "board/map_board.h"
 #include "board/map_grid.h"
 #include "board/random.h"
@@ -41,19 +41,8 @@ std::string screenFile(const std::string& name) {
     return folder + "/" + name + ".png";
 }
 
-// A board of metal blocks with the cells named (cell index -> token), "." for an empty cell.
-std::string boardWith(const std::map<int, std::string>& cells) {
-    std::string out;
-    for (int pos = 0; pos < 64; ++pos) {
-        auto found = cells.find(pos);
-        out += found == cells.end() ? "6" : found->second;
-        out += pos % 8 == 7 ? "\n" : " ";
-    }
-    return out;
-}
-
-// Row 3 (cells 24..31) empty but for the cells named.
-std::map<int, std::string> emptyRowThreeWith(const std::map<int, std::string>& cells) {
+// Rows 2 to 4 (cells 16..39) empty but for the cells named; metal blocks elsewhere.
+std::map<int, std::string> emptyMiddleRowsWith(const std::map<int, std::string>& cells) {
     std::map<int, std::string> all;
     for (int pos = 16; pos < 40; ++pos) all[pos] = ".";
     for (const auto& [pos, token] : cells) all[pos] = token;
@@ -65,11 +54,7 @@ protected:
     void SetUp() override {
         DesktopTest::SetUp();
         if (IsSkipped()) return;
-        engine::FileUtils& files = engine::FileUtils::getInstance();
-        files.setDefaultResourceRootPath(PELLMOOR_RESOURCES_DIR);
-        for (const std::string& path : GameApplication::searchPaths()) files.addSearchPath(path);
-        Sys::destroyInstance();
-        Sys::getInstance();
+        testsupport::useShippedArtAndCatalogue();
         seedRandom(20240601);
         scene()->addChild(engine::LayerColor::create(engine::Color4B(40, 60, 90, 255)), -1);
         scene()->addChild(host.scene, 5);
@@ -84,7 +69,7 @@ protected:
     }
 
     void layOut(const std::map<int, std::string>& cells) {
-        const testsupport::BoardPicture parsed = testsupport::parseBoardPicture(boardWith(cells));
+        const testsupport::BoardPicture parsed = testsupport::parseBoardPicture(boards::onMetal(cells));
         ASSERT_TRUE(parsed.ok) << parsed.error;
         level = testsupport::makeLevel(parsed, {});
         board = MapBoard::create(level);
@@ -164,28 +149,28 @@ protected:
 };
 
 TEST_F(EffectsRenderTest, ALineClearFlashesAlongItsRow) {
-    layOut(emptyRowThreeWith({{27, "1r"}}));
+    layOut(emptyMiddleRowsWith({{27, "1r"}}));
     expectPlaysAndGoes(
         "line_clear", spanning(cellRect(24), cellRect(25)), [this]() { board->getGridByPos(27)->clear(0); },
         6, 45);
 }
 
 TEST_F(EffectsRenderTest, AThreeByThreeClearFlashesOverItsBlock) {
-    layOut(emptyRowThreeWith({{27, "1b"}}));
+    layOut(emptyMiddleRowsWith({{27, "1b"}}));
     expectPlaysAndGoes(
         "range_clear", spanning(cellRect(18, -8.f), cellRect(34, -8.f)),
         [this]() { board->getGridByPos(27)->clear(0); }, 6, 45);
 }
 
 TEST_F(EffectsRenderTest, AColourBlastOpensRoundItsPiece) {
-    layOut(emptyRowThreeWith({{27, "1o"}}));
+    layOut(emptyMiddleRowsWith({{27, "1o"}}));
     expectPlaysAndGoes(
         "colour_blast", spanning(cellRect(25), cellRect(26)),
         [this]() { board->colourBlast(board->getGridByPos(27), 1); }, 40, 75);
 }
 
 TEST_F(EffectsRenderTest, ASweepBeamLiesAlongItsSegmentAndBlastsLandOnTheEnemyBoard) {
-    layOut(emptyRowThreeWith({}));
+    layOut(emptyMiddleRowsWith({}));
     expectPlaysAndGoes(
         "sweep_beam", spanning(cellRect(25), cellRect(30)),
         [this]() {
@@ -200,7 +185,7 @@ TEST_F(EffectsRenderTest, ASweepBeamLiesAlongItsSegmentAndBlastsLandOnTheEnemyBo
 }
 
 TEST_F(EffectsRenderTest, TheWaveChangeMarchesOverTheScreen) {
-    layOut(emptyRowThreeWith({}));
+    layOut(emptyMiddleRowsWith({}));
     board->walkOn();
     testsupport::advanceFrames(30);
     expectTheLayoutItselfShows("wave_change", Rect(220.f, 520.f, 200.f, 100.f),
@@ -211,7 +196,7 @@ TEST_F(EffectsRenderTest, TheWaveChangeMarchesOverTheScreen) {
 }
 
 TEST_F(EffectsRenderTest, ARescuedCaptiveAndItsPointsShowWhereItStood) {
-    layOut(emptyRowThreeWith({}));
+    layOut(emptyMiddleRowsWith({}));
     expectPlaysAndGoes(
         "rescue", Rect(250.f, 830.f, 140.f, 140.f),
         [this]() { board->playEnemyBeRescued(engine::Point(320.f, 900.f)); }, 12, 90);
@@ -222,14 +207,14 @@ TEST_F(EffectsRenderTest, ARescuedCaptiveAndItsPointsShowWhereItStood) {
 }
 
 TEST_F(EffectsRenderTest, AHintFramesItsCellUntilTheBoardTakesItAway) {
-    layOut(emptyRowThreeWith({}));
+    layOut(emptyMiddleRowsWith({}));
     expectPlaysAndGoes(
         "hint", cellRect(27, 4.f), [this]() { board->getGridByPos(27)->highlight(0); }, 8, 10,
         [this]() { board->removeHint(); });
 }
 
 TEST_F(EffectsRenderTest, TheWinOverlayCoversTheBoardUntilTapped) {
-    layOut(emptyRowThreeWith({}));
+    layOut(emptyMiddleRowsWith({}));
     board->showGameDoneEffect();
     testsupport::advanceFrames(20);
     engine::Node* mask = host.scene->getChildByName("mask");

@@ -79,16 +79,19 @@ std::string rows(std::initializer_list<const char*> lines) {
     return out;
 }
 
-void BoardTest::SetUp() {
-    engine::FileUtils::getInstance().resetForTests();
-    EngineTest::SetUp();
-    // The shipped art and catalogue: the effects play their real layouts, and every piece has
-    // its catalogue attack, so that the attacks a power works out are real numbers.
+void useShippedArtAndCatalogue() {
     engine::FileUtils& files = engine::FileUtils::getInstance();
     files.setDefaultResourceRootPath(PELLMOOR_RESOURCES_DIR);
     for (const std::string& path : GameApplication::searchPaths()) files.addSearchPath(path);
     Sys::destroyInstance();
     Sys::getInstance();
+}
+
+void BoardTest::SetUp() {
+    engine::FileUtils::getInstance().resetForTests();
+    EngineTest::SetUp();
+    // The attacks a power works out are then real numbers.
+    useShippedArtAndCatalogue();
     seedRandom(20240601);
     scene()->addChild(host.scene, 5);
     host.scene->addChild(host.effects, 10);
