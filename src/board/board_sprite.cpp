@@ -268,8 +268,8 @@ engine::Node* loopLayout(const std::string& path) {
 engine::Node* loopLayout(const std::string& path, int first, int last) {
     engine::Node* node = layoutOrPlaceholder(path);
     engine::ActionTimeline* timeline = timelineOf(node);
-    if (node->getChildByName("placeholder")) first = 0, last = timeline->getDuration();
-    timeline->gotoFrameAndPlay(first, last, true);
+    const bool placeholder = node->getChildByName("placeholder") != nullptr;  // it has frames 0..30 only
+    timeline->gotoFrameAndPlay(placeholder ? 0 : first, placeholder ? timeline->getDuration() : last, true);
     return node;
 }
 
