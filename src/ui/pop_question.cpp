@@ -56,7 +56,7 @@ Question PopQuestion::sandboxPurchase(int kind, int shopId, int count) {
     const std::string item = goodsName(kind) + " " + std::to_string(shopId);
     const std::string times = count > 1 ? " (x" + std::to_string(count) + ")" : "";
     return Question{"Sandbox purchase",
-                    "The game orders the " + item + times + ".\nNo money is spent here:\nchoose how it ends.",
+                    "The game orders " + item + times + ".\nNo money is spent in the sandbox:\nchoose how the purchase ends.",
                     "Succeed", "Fail"};
 }
 
@@ -73,6 +73,7 @@ bool PopQuestion::init(const Question& question, Answered answered) {
     setTextValue("PQ_message", question.message);
     setTextValue("PQ_yesBtn_label", question.yes);
     setTextValue("PQ_noBtn_label", question.no);
+    setTextValue("PQ_keys", "Enter: " + question.yes + "     Esc: " + question.no);
     window_kit::wire(*this, "PQ_yesBtn", [this](Ref* sender, TouchType t) { pressed(sender, t, true); });
     window_kit::wire(*this, "PQ_noBtn", [this](Ref* sender, TouchType t) { pressed(sender, t, false); });
     listenToKeys();
