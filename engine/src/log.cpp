@@ -110,28 +110,32 @@ void logLine(const std::string& line, LogLevel level) {
     }
 }
 
+namespace {
+// One line of a printf-style format at a level.
+void logFormatted(LogLevel level, const char* fmt, va_list args) {
+    logLine(format(fmt, args), level);
+}
+}  // namespace
+
 void log(const char* fmt, ...) {
     va_list args;
     va_start(args, fmt);
-    const std::string line = format(fmt, args);
+    logFormatted(LogLevel::Debug, fmt, args);
     va_end(args);
-    logLine(line, LogLevel::Debug);
 }
 
 void logInfo(const char* fmt, ...) {
     va_list args;
     va_start(args, fmt);
-    const std::string line = format(fmt, args);
+    logFormatted(LogLevel::Info, fmt, args);
     va_end(args);
-    logLine(line, LogLevel::Info);
 }
 
 void logWarning(const char* fmt, ...) {
     va_list args;
     va_start(args, fmt);
-    const std::string line = format(fmt, args);
+    logFormatted(LogLevel::Warning, fmt, args);
     va_end(args);
-    logLine(line, LogLevel::Warning);
 }
 
 LogLevel parseLogLevel(const std::string& text, LogLevel fallback) {

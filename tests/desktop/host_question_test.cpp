@@ -18,6 +18,7 @@
 #include "app/game_custom_event.h"
 #include "app/global.h"
 #include "app/pay.h"
+#include "app_run.h"
 #include "desktop_fixture.h"
 #include "engine/audio.h"
 #include "engine/director.h"
@@ -33,13 +34,6 @@ namespace {
 
 using namespace engine;
 
-// A tap on the loading screen's play button, as the window's own tests replay it.
-constexpr const char* kTapPlayTrace =
-    "pellmoor-sim trace 1\n"
-    "game level 1 index 0 run-seed 1 seed 1 bot greedy continues 0 max-seconds 900\n"
-    "touch 200 began 0 320 320\n"
-    "touch 201 ended 0 320 320\n"
-    "end tapped play\n";
 constexpr uint64_t kFrameLimit = 1200;      // frames any step may take (20 s of game time)
 constexpr uint64_t kBackKeyApart = 70;      // the back key is heard once a second
 constexpr uint64_t kQuestionSettles = 40;   // the mask's fade and the pop are over
