@@ -102,6 +102,51 @@ TEST_F(UserDataTest, SpendingBelowTheCapKeepsTheRunningClockAndAnOverdueClockRea
     EXPECT_EQ(profile->getNextAddApTime(), -1) << "before the next tick credits it";
 }
 
+// ---- A wall clock the player sets back or forward ---------------------------------------------
+
+TEST_F(UserDataTest, AClockSetBackRestartsTheEnergyClockFromNowAndPointsKeepComing) {
+    ValueMap dict;
+    dict["ap"] = 3;
+    dict["ap_max"] = 5;
+    dict["ap_time"] = now() - 300;
+    writeProfile(dict);
+    UserData* profile = sandbox.profile();
+    testsupport::LogCapture log;
+
+    sandbox.clock.set(sandbox.clock.now() - 7200);  // two hours back
+    EXPECT_EQ(profile->getNextAddApTime(), 900) << "never more than one point's wait, even before the tick";
+    profile->timer(1.f);
+    EXPECT_EQ(profile->getApTime(), now());
+    EXPECT_EQ(log.count("energy clock is 6900 s in the future"), 1);
+    sandbox.clock.advance(899);
+    profile->timer(1.f);
+    EXPECT_EQ(profile->getAP(), 3);
+    sandbox.clock.advance(1);
+    profile->timer(1.f);
+    EXPECT_EQ(profile->getAP(), 4);
+
+    sandbox.clock.set(sandbox.clock.now() + 7200);  // and forward again: missed points up to the cap
+    profile->timer(1.f);
+    EXPECT_EQ(profile->getAP(), 5);
+    EXPECT_EQ(log.count("in the future"), 1);
+}
+
+TEST_F(UserDataTest, AnEnergyClockInTheFutureInTheFileRestartsNow) {
+    ValueMap dict;
+    dict["ap"] = 0;
+    dict["ap_time"] = now() + 8100;
+    writeProfile(dict);
+    testsupport::LogCapture log;
+    UserData* profile = sandbox.profile();
+
+    EXPECT_EQ(profile->getApTime(), now());
+    EXPECT_EQ(profile->getNextAddApTime(), 900);
+    EXPECT_EQ(log.count("energy clock is 8100 s in the future"), 1);
+    sandbox.clock.advance(900);
+    profile->timer(1.f);
+    EXPECT_EQ(profile->getAP(), 1);
+}
+
 TEST_F(UserDataTest, SpendingMoreEnergyThanHeldChangesNothingAndSendsNothing) {
     UserData* profile = sandbox.profile();
     sandbox.recordEvents({"DC_AP"});
