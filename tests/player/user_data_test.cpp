@@ -27,6 +27,14 @@ protected:
     void writeProfile(const ValueMap& dict) {
         ASSERT_TRUE(engine::FileUtils::getInstance().writeValueMapToFile(dict, sandbox.profilePath()));
     }
+    // A profile with this energy, cap and energy clock, and the rest new.
+    void writeEnergy(int ap, int apMax, int apTime) {
+        ValueMap dict;
+        dict["ap"] = ap;
+        dict["ap_max"] = apMax;
+        dict["ap_time"] = apTime;
+        writeProfile(dict);
+    }
     int now() const { return static_cast<int>(sandbox.clock.now()); }
 
     ProfileSandbox sandbox;
@@ -88,11 +96,7 @@ TEST_F(UserDataTest, SpendingAtTheCapStartsTheClockAndThePointComesBack900Second
 }
 
 TEST_F(UserDataTest, SpendingBelowTheCapKeepsTheRunningClockAndAnOverdueClockReadsMinusOne) {
-    ValueMap dict;
-    dict["ap"] = 4;
-    dict["ap_max"] = 5;
-    dict["ap_time"] = now() - 300;
-    writeProfile(dict);
+    writeEnergy(4, 5, now() - 300);
     UserData* profile = sandbox.profile();
 
     ASSERT_TRUE(profile->subAP(2));
@@ -105,11 +109,7 @@ TEST_F(UserDataTest, SpendingBelowTheCapKeepsTheRunningClockAndAnOverdueClockRea
 // ---- A wall clock the player sets back or forward ---------------------------------------------
 
 TEST_F(UserDataTest, AClockSetBackRestartsTheEnergyClockFromNowAndPointsKeepComing) {
-    ValueMap dict;
-    dict["ap"] = 3;
-    dict["ap_max"] = 5;
-    dict["ap_time"] = now() - 300;
-    writeProfile(dict);
+    writeEnergy(3, 5, now() - 300);
     UserData* profile = sandbox.profile();
     testsupport::LogCapture log;
 
@@ -132,10 +132,7 @@ TEST_F(UserDataTest, AClockSetBackRestartsTheEnergyClockFromNowAndPointsKeepComi
 }
 
 TEST_F(UserDataTest, AnEnergyClockInTheFutureInTheFileRestartsNow) {
-    ValueMap dict;
-    dict["ap"] = 0;
-    dict["ap_time"] = now() + 8100;
-    writeProfile(dict);
+    writeEnergy(0, 5, now() + 8100);
     testsupport::LogCapture log;
     UserData* profile = sandbox.profile();
 
