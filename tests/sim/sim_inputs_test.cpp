@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "datafile/level_binary.h"
+#include "data/formats/level_binary.h"
 #include "game_data.h"
 #include "level_file.h"
 #include "support/temp_dir.h"
