@@ -82,13 +82,13 @@ std::string screenState() {
 bool readReplay(const std::string& path, std::vector<TouchEvent>& touches) {
     const std::string text = FileUtils::getInstance().getStringFromFile(path);
     if (text.empty()) {
-        engine::log("pellmoor: the replay file %s is missing or empty", path.c_str());
+        std::fprintf(stderr, "pellmoor: the replay file %s is missing or empty\n", path.c_str());
         return false;
     }
     std::vector<GameTrace> games;
     std::string error;
     if (!parseTrace(text, games, error)) {
-        engine::log("pellmoor: the replay file %s is not a trace: %s", path.c_str(), error.c_str());
+        std::fprintf(stderr, "pellmoor: the replay file %s is not a trace: %s\n", path.c_str(), error.c_str());
         return false;
     }
     for (const GameTrace& game : games)
@@ -231,12 +231,21 @@ bool GameRun::stop(uint64_t frames) {
     _endState = screenState();
     const std::string summary = profileSummary();
     const std::string file = UserData::getInstance()->getFilePath();
+    // The teardown saves the same profile again; this save's answer is the one the player hears.
+    const bool saved = UserData::getInstance()->saveData();
     _loading.release();
     _app.reset();
     std::printf("Pellmoor: on screen at the end: %s\n", _endState.c_str());
-    std::printf("Pellmoor: closed after %" PRIu64 " frames; profile saved to %s: %s\n", frames, file.c_str(),
-                summary.c_str());
-    return _options.recordFile.empty() || writeRecording(frames);
+    if (saved) {
+        std::printf("Pellmoor: closed after %" PRIu64 " frames; profile saved to %s: %s\n", frames, file.c_str(),
+                    summary.c_str());
+    } else {
+        std::printf("Pellmoor: closed after %" PRIu64 " frames\n", frames);
+        std::fprintf(stderr, "pellmoor: the profile could not be saved to %s; this run's progress is lost\n",
+                     file.c_str());
+    }
+    const bool recorded = _options.recordFile.empty() || writeRecording(frames);
+    return saved && recorded;
 }
 
 bool GameRun::writeRecording(uint64_t frames) const {
@@ -251,7 +260,7 @@ bool GameRun::writeRecording(uint64_t frames) const {
         text += "# frame " + std::to_string(m.frame) + ": " + m.what + "\n";
     text += traceBlock(game);
     if (!FileUtils::getInstance().writeStringToFile(text, _options.recordFile)) {
-        engine::log("pellmoor: the recording could not be written to %s", _options.recordFile.c_str());
+        std::fprintf(stderr, "pellmoor: the recording could not be written to %s\n", _options.recordFile.c_str());
         return false;
     }
     std::printf("Pellmoor: %zu touches recorded to %s\n", _recorded.size(), _options.recordFile.c_str());
@@ -262,8 +271,8 @@ int playHeadlessRun(const DesktopGameOptions& options) {
     GameRun run(options);
     if (!run.loadReplay()) return 1;
     if (!options.screenshots.empty())
-        engine::log("pellmoor: headless runs draw nothing; the %zu screenshots asked for are not taken",
-                    options.screenshots.size());
+        std::fprintf(stderr, "pellmoor: headless runs draw nothing; the %zu screenshots asked for are not taken\n",
+                     options.screenshots.size());
     Director* director = Director::getInstance();
     director->setFrameSize(GameApplication::kWindowWidth, GameApplication::kWindowHeight);
     if (!run.launch(engine::TextureDecoder(), "headless")) return 1;

@@ -5,7 +5,9 @@
 //
 // Input: the left mouse button is one finger (touch id 0: press = began, drag = moved,
 // release = ended; losing the window's focus with it down = cancelled). Escape, Backspace and
-// the "AC Back" key are the phone's back key (EventKeyboard::KeyCode::KEY_BACK, code 6).
+// the "AC Back" key are the phone's back key (EventKeyboard::KeyCode::KEY_BACK, code 6). F11
+// switches between the window and the whole screen; the view follows the new size with the
+// game's resolution policy, as it does when the window is resized.
 // Closing the window asks the loop to stop; so does Director::end().
 //
 // Time: every frame advances the game by one frame interval (1/60 s), whatever the wall clock
@@ -33,6 +35,7 @@ struct DesktopOptions {
     int width = 540;  // window size, pixels
     int height = 960;
     bool resizable = true;
+    bool fullscreen = false;   // the whole screen at the desktop's resolution (F11 toggles)
     bool hidden = false;       // no window on screen (tests; drawing and screenshots still work)
     std::string renderDriver;  // "" = SDL's best choice; "software", "opengl", "opengles2"
     bool vsync = false;
@@ -74,6 +77,9 @@ public:
     // of frames run.
     uint64_t run(const FrameHook& afterFrame = {});
     void requestQuit() { _quit = true; }
+    // The whole screen (true) or the window (false); false (one log line) when SDL refuses.
+    bool setFullscreen(bool fullscreen);
+    bool isFullscreen() const;
     bool isQuitRequested() const;
     uint64_t getFrameCount() const { return _frames; }  // frames run by runFrame
     double getSecondsRunning() const;                   // wall-clock seconds since the first frame began

@@ -82,6 +82,7 @@ bool SdlPlatform::init(const DesktopOptions& options) {
 
     Uint32 flags = _options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     if (_options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    if (_options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     _window = SDL_CreateWindow(_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                std::max(1, _options.width), std::max(1, _options.height), flags);
     if (!_window) {
@@ -204,6 +205,20 @@ uint64_t SdlPlatform::run(const FrameHook& afterFrame) {
     return _frames - first;
 }
 
+bool SdlPlatform::setFullscreen(bool fullscreen) {
+    if (!_window) return false;
+    if (SDL_SetWindowFullscreen(_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        log("SdlPlatform: cannot switch to %s: %s", fullscreen ? "the whole screen" : "the window", SDL_GetError());
+        return false;
+    }
+    updateFrameSize();
+    return true;
+}
+
+bool SdlPlatform::isFullscreen() const {
+    return _window && (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+}
+
 // --- Input ----------------------------------------------------------------------------------------
 
 void SdlPlatform::updateFrameSize() {
@@ -276,6 +291,11 @@ void SdlPlatform::handleEvent(const SDL_Event& event) {
             }
             break;
         case SDL_KEYDOWN:
+            if (!event.key.repeat && event.key.keysym.sym == SDLK_F11) {
+                setFullscreen(!isFullscreen());
+                break;
+            }
+            [[fallthrough]];
         case SDL_KEYUP:
             if (!event.key.repeat && isBackKey(event.key.keysym.sym) && _view)
                 _view->handleKey(EventKeyboard::KeyCode::KEY_BACK, event.type == SDL_KEYDOWN);
