@@ -20,6 +20,7 @@
 
 #include "engine/action.h"
 #include "engine/director.h"
+#include "engine/file_utils.h"
 #include "engine/layer.h"
 #include "engine/scene.h"
 #ifdef PELLMOOR_HAVE_SDL
@@ -125,7 +126,7 @@ bool steadyRunAsked(const CommandLine& line) {
 int playHeadless(const CommandLine& line, const ProfileFolder& profile) {
     const HeadlessLevelOptions& options = line.level;
     if (!line.levelAsked && steadyRunAsked(line)) {
-        std::printf("Pellmoor: profile in %s (%s)\n", options.writable.c_str(), profile.kind().c_str());
+        std::printf("Pellmoor: profile folder %s (%s)\n", options.writable.c_str(), profile.kind().c_str());
         return playHeadlessRun(line.desktop);
     }
     if (!line.levelAsked) {
@@ -134,12 +135,12 @@ int playHeadless(const CommandLine& line, const ProfileFolder& profile) {
         journey.seed = options.seed;
         journey.resources = options.resources;
         journey.writable = options.writable;
-        std::printf("Pellmoor: launch to the map, level 1 and back, headless (seed %llu), profile in %s (%s)\n",
+        std::printf("Pellmoor: launch to the map, level 1 and back, headless (seed %llu), profile folder %s (%s)\n",
                     static_cast<unsigned long long>(journey.seed), journey.writable.c_str(),
                     profile.kind().c_str());
         return playHeadlessJourney(journey);
     }
-    std::printf("Pellmoor: level %d played headless (seed %llu), profile in %s (%s)\n", options.level,
+    std::printf("Pellmoor: level %d played headless (seed %llu), profile folder %s (%s)\n", options.level,
                 static_cast<unsigned long long>(options.seed), options.writable.c_str(), profile.kind().c_str());
     return playHeadlessLevel(options);
 }
@@ -190,6 +191,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "pellmoor: %s\n", profile.error().c_str());
         return line.profileChoice == ProfileChoice::Named ? 2 : 1;
     }
+    // Everything the game and the host write (the profile, the sandbox's statistics) goes there.
+    engine::FileUtils::getInstance().setWritablePath(profile.path());
     line.level.writable = profile.path();
     line.desktop.writable = profile.path();
     if (!reason.empty()) {
@@ -198,7 +201,7 @@ int main(int argc, char** argv) {
         return playHeadless(line, profile);
     }
 #ifdef PELLMOOR_HAVE_SDL
-    std::printf("Pellmoor: profile in %s (%s)\n", profile.path().c_str(), profile.kind().c_str());
+    std::printf("Pellmoor: profile folder %s (%s)\n", profile.path().c_str(), profile.kind().c_str());
     return playDesktopGame(line.desktop);
 #else
     return playHeadless(line, profile);
