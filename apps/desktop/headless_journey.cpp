@@ -279,12 +279,10 @@ int playHeadlessJourney(const HeadlessJourneyOptions& options) {
     // The teardown saves the same profile again; this save's answer is the one reported.
     const bool saved = UserData::getInstance()->saveData();
     const std::string file = UserData::getInstance()->getFilePath();
+    if (saved) say("teardown: the profile is saved to " + file);
     app.reset();
-    if (!saved) {
+    if (!saved)
         std::fprintf(stderr, "pellmoor: the profile could not be saved to %s; this run's progress is lost\n",
                      file.c_str());
-        return 1;
-    }
-    say("teardown: the profile is saved to " + file);
-    return 0;
+    return saved ? 0 : 1;
 }
