@@ -374,5 +374,47 @@ INSTANTIATE_TEST_SUITE_P(
                            "the screenshot of frame 9 was not taken: the window closed after frame 3"}),
     [](const ::testing::TestParamInfo<Shot>& info) { return std::string(info.param.name); });
 
+// --- The window's size ----------------------------------------------------------------------------
+
+class WindowOptionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!displayPresent()) GTEST_SKIP() << "no display: run under xvfb-run";
+    }
+    // The frame the window showed after the map came, as a PNG read back.
+    Png mapFrame(const std::string& options) {
+        const std::string shot = _work.file("map.png");
+        const RunResult result = runApp(_work.path(), "--unpaced " + options +
+                                                          " --screenshot-at 30:" + shot + " --quit-at 30");
+        EXPECT_EQ(result.exitCode, 0) << result.output;
+        return readPng(shot);
+    }
+    testsupport::TempDir _work;
+};
+
+TEST_F(WindowOptionTest, WindowSizeSetsTheWindowsPixels) {
+    const Png frame = mapFrame("--hidden --window-size 360x640");
+    EXPECT_EQ(frame.width, 360);
+    EXPECT_EQ(frame.height, 640);
+}
+
+// The whole screen of the virtual display (1280 x 1024, landscape): the portrait game in the
+// middle, black bars at the sides. The software renderer draws into the window's own picture,
+// which follows the switch without a window manager. A hidden window stays a window.
+TEST_F(WindowOptionTest, FullscreenShowsThePortraitGameBetweenBars) {
+    const Png frame = mapFrame("--fullscreen --render-driver software");
+    ASSERT_GT(frame.width, frame.height) << "a landscape screen";
+    const int barWidth = (frame.width - frame.height * 640 / 1136) / 2;
+    for (int y = 0; y < frame.height; y += 64) {
+        EXPECT_TRUE(near(frame.at(barWidth / 2, y), Color4B(0, 0, 0, 255), 8)) << "left bar at y " << y;
+        EXPECT_TRUE(near(frame.at(frame.width - barWidth / 2, y), Color4B(0, 0, 0, 255), 8))
+            << "right bar at y " << y;
+    }
+    int drawn = 0;
+    for (int y = 0; y < frame.height; y += 32)
+        drawn += brightness(frame.at(frame.width / 2, y)) > 60 ? 1 : 0;
+    EXPECT_GT(drawn, frame.height / 64) << "the game is drawn in the middle column";
+}
+
 }  // namespace
 }  // namespace desktoptest

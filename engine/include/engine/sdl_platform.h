@@ -6,8 +6,10 @@
 // Input: the left mouse button is one finger (touch id 0: press = began, drag = moved,
 // release = ended; losing the window's focus with it down = cancelled). Escape, Backspace and
 // the "AC Back" key are the phone's back key (EventKeyboard::KeyCode::KEY_BACK, code 6). F11
-// switches between the window and the whole screen; the view follows the new size with the
-// game's resolution policy, as it does when the window is resized.
+// switches between the window and the whole screen; the view follows the new size, as it does
+// when the window is resized. The game is portrait: a frame wider than the design shows all of
+// the design, centred, with bars at the sides (SHOW_ALL) instead of cropping its top and bottom
+// away; a portrait frame keeps the game's own policy (NO_BORDER crops the edges as on a phone).
 // Closing the window asks the loop to stop; so does Director::end().
 //
 // Time: every frame advances the game by one frame interval (1/60 s), whatever the wall clock
@@ -98,6 +100,7 @@ public:
 private:
     void handleEvent(const SDL_Event& event);
     void updateFrameSize();
+    void fitDesignToFrame();  // SHOW_ALL for a landscape frame, the game's policy for a portrait one
     void mouseTouch(MousePhase phase, int x, int y);
 
     DesktopOptions _options;
@@ -109,6 +112,7 @@ private:
     bool _imageReady = false;
     bool _quit = false;
     bool _mouseDown = false;
+    bool _showingAll = false;  // fitDesignToFrame replaced the game's NO_BORDER with SHOW_ALL
     uint64_t _frames = 0;
     uint64_t _lastFrameTicks = 0;
     uint64_t _firstFrameTicks = 0;  // 0 until a frame runs

@@ -82,7 +82,6 @@ bool SdlPlatform::init(const DesktopOptions& options) {
 
     Uint32 flags = _options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     if (_options.resizable) flags |= SDL_WINDOW_RESIZABLE;
-    if (_options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     _window = SDL_CreateWindow(_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                std::max(1, _options.width), std::max(1, _options.height), flags);
     if (!_window) {
@@ -110,6 +109,8 @@ bool SdlPlatform::init(const DesktopOptions& options) {
     view->release();  // _view holds it
     director->setOpenGLView(view);
     updateFrameSize();
+    // The switch F11 makes, once the renderer follows the window's size.
+    if (_options.fullscreen) setFullscreen(true);
     director->setAnimationInterval(1.0 / _options.framesPerSecond);
 
     TextureCache::getInstance().setDecoder(makeImageDecoder());
@@ -181,6 +182,7 @@ void SdlPlatform::runFrame() {
     if (!_window) return;
     if (_firstFrameTicks == 0) _firstFrameTicks = SDL_GetPerformanceCounter();
     pumpEvents();
+    fitDesignToFrame();
     Director::getInstance()->mainLoop(static_cast<float>(1.0 / _options.framesPerSecond));
     ++_frames;
     if (_hook) _hook(*this, _frames);
@@ -225,11 +227,29 @@ void SdlPlatform::updateFrameSize() {
     if (!_window || !_view) return;
     int w = 0, h = 0;
     if (SdlRenderer* r = renderer()) {
+        // SDL keeps the old drawing area after some size changes (a switch to the whole screen
+        // without a window manager); the whole new output is the drawing area.
+        SDL_RenderSetViewport(r->getSdlRenderer(), nullptr);
         SDL_GetRendererOutputSize(r->getSdlRenderer(), &w, &h);
     } else {
         SDL_GetWindowSize(_window, &w, &h);
     }
     if (w > 0 && h > 0) _view->setFrameSize(static_cast<float>(w), static_cast<float>(h));
+}
+
+void SdlPlatform::fitDesignToFrame() {
+    if (!_view) return;
+    const ResolutionPolicy policy = _view->getResolutionPolicy();
+    // Anything but our own SHOW_ALL is the game's choice, set at its launch or later.
+    if (!(_showingAll && policy == ResolutionPolicy::SHOW_ALL)) _showingAll = false;
+    if (!_showingAll && policy != ResolutionPolicy::NO_BORDER) return;
+    const Size frame = _view->getFrameSize();
+    const Size design = _view->getDesignResolutionSize();
+    const bool wide = frame.width * design.height > frame.height * design.width;
+    if (wide == _showingAll) return;
+    _view->setDesignResolutionSize(design.width, design.height,
+                                   wide ? ResolutionPolicy::SHOW_ALL : ResolutionPolicy::NO_BORDER);
+    _showingAll = wide;
 }
 
 void SdlPlatform::mouseTouch(MousePhase phase, int x, int y) {
