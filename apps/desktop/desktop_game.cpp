@@ -23,7 +23,13 @@ public:
     bool loadReplay() { return _game.loadReplay(); }
 
     bool start(sdl::SdlPlatform& platform) {
-        _dialogs = std::make_unique<DesktopDialogs>(_options.dialogAnswer);
+        platform.setBackgroundHook([this](bool background) {
+            if (background) {
+                _game.enterBackground();
+            } else {
+                _game.enterForeground();
+            }
+        });
         platform.setTouchHook([this](sdl::SdlPlatform::MousePhase phase, const Vec2& at, uint64_t frame) {
             _game.recordTouch(phaseOf(phase), at.x, at.y, frame);
         });
@@ -40,7 +46,6 @@ public:
     void afterFrame(sdl::SdlPlatform& platform, uint64_t frame) {
         _game.afterFrame(frame);
         takeScreenshots(platform, frame);
-        if (_dialogs->showPending(platform.window())) platform.requestQuit();
         if (_game.wantsQuit(frame, false)) platform.requestQuit();
         if (!platform.isQuitRequested()) _game.beforeFrame(frame + 1);
     }
@@ -48,6 +53,7 @@ public:
     // The game's teardown while the window still exists: the profile is saved here.
     void stop(sdl::SdlPlatform& platform) {
         platform.setTouchHook({});
+        platform.setBackgroundHook({});
         const double seconds = platform.getSecondsRunning();
         if (seconds > 0.0)
             std::printf("Pellmoor: %llu frames in %.2f s of wall-clock time: %.1f frames per second%s\n",
@@ -55,7 +61,6 @@ public:
                         static_cast<double>(platform.getFrameCount()) / seconds,
                         _options.paced ? "" : " (unpaced)");
         _written = _game.stop(platform.getFrameCount());
-        _dialogs.reset();
         reportShotsNotTaken(platform.getFrameCount());
     }
 
@@ -116,7 +121,6 @@ private:
 
     const DesktopGameOptions& _options;
     GameRun _game;
-    std::unique_ptr<DesktopDialogs> _dialogs;
     bool _written = true;
     bool _shotsWritten = true;
 };
@@ -139,6 +143,11 @@ bool renderDriverBuiltIn(const std::string& name) {
     return false;
 }
 
+bool unattended(const DesktopGameOptions& options) {
+    return !options.replayFile.empty() || !options.recordFile.empty() || options.robot || options.quitAt > 0 ||
+           options.hidden || !options.paced;
+}
+
 }  // namespace
 
 int playDesktopGame(const DesktopGameOptions& options) {
@@ -152,7 +161,7 @@ int playDesktopGame(const DesktopGameOptions& options) {
     // Video stays open until the process ends: the GL driver is not unloaded under the window's
     // last frames' allocations (the leak checks of the sanitizer builds can name it then).
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
-        log("pellmoor: SDL video could not be started: %s", SDL_GetError());
+        logWarning("pellmoor: SDL video could not be started: %s", SDL_GetError());
     sdl::DesktopOptions window;
     window.title = GameApplication::kWindowTitle;
     window.width = options.windowWidth > 0 ? options.windowWidth : static_cast<int>(GameApplication::kWindowWidth);
@@ -164,6 +173,9 @@ int playDesktopGame(const DesktopGameOptions& options) {
     window.renderDriver = options.renderDriver;
     window.framesPerSecond = 1.0 / GameApplication::kFrameSeconds;
     window.paceToWallClock = options.paced;
+    // A run nobody watches (replays, recordings, the robot, --quit-at, hidden or unpaced) keeps
+    // its frames when another window takes the focus; minimising still sends it away.
+    window.backgroundOnFocusLoss = !unattended(options);
     const int code = sdl::runDesktop(
         window, [&run](sdl::SdlPlatform& platform) { return run.start(platform); },
         [&run](sdl::SdlPlatform& platform, uint64_t frame) { run.afterFrame(platform, frame); },

@@ -30,7 +30,7 @@ DesktopDialogs::Answer DesktopDialogs::answerFromEnvironment(Answer fallback) {
     const char* text = std::getenv("PELLMOOR_DIALOG_ANSWER");
     Answer answer = fallback;
     if (text && *text && !parseAnswer(text, answer))
-        engine::log("DesktopDialogs: PELLMOOR_DIALOG_ANSWER \"%s\" is not yes, no or ask; ignored", text);
+        engine::logWarning("DesktopDialogs: PELLMOOR_DIALOG_ANSWER \"%s\" is not yes, no or ask; ignored", text);
     return answer;
 }
 
@@ -60,6 +60,8 @@ constexpr const char* kUsage =
     "                          (default: SDL's choice)\n"
     "  --dialog-answer WORD    yes, no or ask (default ask, or PELLMOOR_DIALOG_ANSWER): how the\n"
     "                          purchase and exit dialogs are answered\n"
+    "  --verbose               the game's diagnostic lines on stderr too (or PELLMOOR_LOG=debug);\n"
+    "                          they are always kept in pellmoor.log in the profile folder\n"
     "  --engine-demo           the engine's own demonstration\n"
     "  --help                  this list\n"
     "exit status: 0 done; 1 the run failed (said on stderr); 2 a bad command line, or the\n"
@@ -132,6 +134,7 @@ const std::vector<Option>& options() {
         flag("--robot", [](CommandLine& l) { l.desktop.robot = true; }),
         flag("--hidden", [](CommandLine& l) { l.desktop.hidden = true; }),
         flag("--fullscreen", [](CommandLine& l) { l.desktop.fullscreen = true; }),
+        flag("--verbose", [](CommandLine& l) { l.verbose = true; }),
         flag("--fresh-profile", [](CommandLine& l) { l.profileChoice = ProfileChoice::Fresh; }),
         path("--data", "a folder", [](CommandLine& l, const std::string& v) { l.level.resources = asFolder(v); }),
         path("--profile", "a folder",

@@ -28,6 +28,7 @@ struct CommandLine {
     bool headless = false;
     bool engineDemo = false;
     bool help = false;
+    bool verbose = false;         // the game's diagnostic lines on stderr too
 };
 
 struct ParsedCommandLine {

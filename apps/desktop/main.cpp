@@ -22,6 +22,7 @@
 #include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/layer.h"
+#include "engine/log.h"
 #include "engine/scene.h"
 #ifdef PELLMOOR_HAVE_SDL
 #include "engine/sdl_platform.h"
@@ -161,6 +162,14 @@ std::string reasonForHeadless(const CommandLine& line) {
 #endif
 }
 
+// Diagnostic lines reach stderr only when asked for; the profile's log file keeps them all.
+void setUpLog(const CommandLine& line) {
+    const char* asked = std::getenv("PELLMOOR_LOG");
+    const LogLevel plain = parseLogLevel(asked ? asked : "", LogLevel::Info);
+    setStderrLevel(line.verbose ? LogLevel::Debug : plain);
+    setLogFile(line.level.writable + "pellmoor.log");
+}
+
 // Errors go to stderr, one line each, and the process ends with 2 (a bad start).
 int refuse(const std::string& what, bool hint = false) {
     std::fprintf(stderr, "pellmoor: %s\n", what.c_str());
@@ -195,6 +204,7 @@ int main(int argc, char** argv) {
     engine::FileUtils::getInstance().setWritablePath(profile.path());
     line.level.writable = profile.path();
     line.desktop.writable = profile.path();
+    setUpLog(line);
     if (!reason.empty()) {
         if (!line.levelAsked && !steadyRunAsked(line))
             std::printf("Pellmoor: no window (%s); playing the headless journey\n", reason.c_str());

@@ -14,6 +14,13 @@
 
 namespace desktoptest {
 
+const char* const kTapPlayTrace =
+    "pellmoor-sim trace 1\n"
+    "game level 1 index 0 run-seed 1 seed 1 bot greedy continues 0 max-seconds 900\n"
+    "touch 200 began 0 320 320\n"
+    "touch 201 ended 0 320 320\n"
+    "end tapped play\n";
+
 RunResult runAppWith(const std::string& environment, const std::string& options) {
     const testsupport::TempDir errorsFolder;
     const std::string errorsFile = errorsFolder.file("stderr.txt");
