@@ -131,8 +131,8 @@ double contrastRatio(double l1, double l2) {
     return (hi + 0.05) / (lo + 0.05);
 }
 
-double textContrast(const sdl::FrameImage& withText, const sdl::FrameImage& withoutText, const Rect& box) {
-    std::vector<double> strokes;
+TextContrast textContrast(const sdl::FrameImage& withText, const sdl::FrameImage& withoutText, const Rect& box) {
+    std::vector<double> strokes, behind;
     const int x0 = std::max(0, static_cast<int>(std::floor(box.getMinX())));
     const int x1 = std::min(withText.width, static_cast<int>(std::ceil(box.getMaxX())));
     const int y0 = std::max(0, static_cast<int>(std::floor(box.getMinY())));
@@ -143,11 +143,13 @@ double textContrast(const sdl::FrameImage& withText, const sdl::FrameImage& with
             const int diff = std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
             if (diff < kChangedSum) continue;
             strokes.push_back(contrastRatio(luminance(a), luminance(b)));
+            behind.push_back(luminance(b));
         }
     }
-    if (strokes.size() < 4) return 1.0;
+    if (strokes.size() < 4) return {};
     std::sort(strokes.begin(), strokes.end());
-    return strokes[strokes.size() * 9 / 10];
+    std::sort(behind.begin(), behind.end());
+    return {strokes[strokes.size() * 9 / 10], behind[behind.size() / 2]};
 }
 
 void checkOverlaps(const std::vector<Placed>& nodes, std::vector<Problem>& out) {

@@ -44,8 +44,12 @@ constexpr float kLargeTextPixels = 24.f;
 // The contrast of a text: the frame with the texts and the frame without them differ where the
 // glyphs are; the strokes (the strongest tenth of those pixels, as anti-aliased edges blend into
 // the background) are compared with the same pixels behind them. 1 when no pixel differs.
-double textContrast(const engine::sdl::FrameImage& withText, const engine::sdl::FrameImage& withoutText,
-                    const engine::Rect& pixelBox);
+struct TextContrast {
+    double ratio = 1.0;       // at the strokes
+    double background = 0.0;  // luminance behind the strokes (their median)
+};
+TextContrast textContrast(const engine::sdl::FrameImage& withText, const engine::sdl::FrameImage& withoutText,
+                          const engine::Rect& pixelBox);
 
 // The checks that need only the scene graph; visible is the screen in design units.
 void checkOverlaps(const std::vector<Placed>& nodes, std::vector<Problem>& out);

@@ -338,11 +338,12 @@ private:
             const Vec2 b = view->convertToPixel(Vec2(p.world.getMaxX(), p.world.getMinY()));
             const Rect box(a.x, a.y, b.x - a.x, b.y - a.y);
             const double need = p.pixelHeight >= kLargeTextPixels ? 3.0 : 4.5;
-            const double got = textContrast(full, bare, box);
-            if (got >= need) continue;
-            char what[160];
-            std::snprintf(what, sizeof what, "text \"%.40s\" has contrast %.2f : 1 against what is behind it (needs %.1f)",
-                          p.text.c_str(), got, need);
+            const TextContrast got = textContrast(full, bare, box);
+            if (got.ratio >= need) continue;
+            char what[200];
+            std::snprintf(what, sizeof what,
+                          "text \"%.40s\" has contrast %.2f : 1 against what is behind it (needs %.1f; %s background)",
+                          p.text.c_str(), got.ratio, need, got.background > 0.4 ? "light" : "dark");
             out.push_back({p.path, what});
         }
     }
