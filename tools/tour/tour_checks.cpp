@@ -30,18 +30,7 @@ constexpr int kChangedSum = 24;  // r + g + b difference that marks a pixel as d
 
 Rect hullOf(const Node* node) {
     const Size size = node->getContentSize();
-    const Vec2 corners[4] = {node->convertToWorldSpace(Vec2(0.f, 0.f)),
-                             node->convertToWorldSpace(Vec2(size.width, 0.f)),
-                             node->convertToWorldSpace(Vec2(0.f, size.height)),
-                             node->convertToWorldSpace(Vec2(size.width, size.height))};
-    float x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
-    for (const Vec2& c : corners) {
-        x0 = std::min(x0, c.x);
-        x1 = std::max(x1, c.x);
-        y0 = std::min(y0, c.y);
-        y1 = std::max(y1, c.y);
-    }
-    return Rect(x0, y0, x1 - x0, y1 - y0);
+    return node->getNodeToWorldTransform().apply(Rect(0.f, 0.f, size.width, size.height));
 }
 
 bool hasArea(const Rect& r) {

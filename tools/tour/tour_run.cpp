@@ -226,7 +226,10 @@ private:
     void battles() {
         for (int level : {5, 9, 10, 16, 30, 45, 52}) {
             const std::string c = levelName(level);
-            if (!wanted("battle_" + c) && !wanted("windows_" + c) && !wanted("target_" + c)) continue;
+            bool anyWindow = false;
+            for (const char* window : {"award_first_", "award_stars_", "victory_", "continue_", "failure_", "settings_battle_"})
+                anyWindow = anyWindow || wanted(window + c);
+            if (!wanted("battle_" + c) && !anyWindow && !wanted("target_" + c)) continue;
             Global::setCurrMapId(level);
             Global::changeScene(2, 0);
             frames(40);
@@ -237,7 +240,7 @@ private:
             }
             frames(60 * 4);  // the enemies walk in and shoot
             if (wanted("battle_" + c)) stop("battle_" + c);
-            if (!wanted("windows_" + c)) continue;
+            if (!anyWindow) continue;
             profile()->setMapStar(level, 2);
             windowStop("award_first_" + c, [] { PublicPopWin::showFirstPassWin(1); });
             windowStop("award_stars_" + c, [] { PublicPopWin::showFirstPassWin(2); });
