@@ -1,40 +1,22 @@
 #include "desktop_dialogs.h"
 
-#include <SDL.h>
-
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "app/host_bridge.h"
 #include "engine/log.h"
+#include "ui/pop_question.h"
+#include "ui/public_pop_win.h"
 
 namespace {
 
-constexpr int kButtonYes = 1;
-constexpr int kButtonNo = 0;
+// The status lines of the answers, whoever gave them.
+void sayPurchase(int shopId, int count, bool paid) {
+    std::printf("Pellmoor: sandbox purchase of item %d x %d %s\n", shopId, count, paid ? "paid" : "failed");
+}
 
-// A two-button message box; true when the first button was chosen. A box that cannot be shown
-// counts as the second button, so nothing is bought or left by accident.
-bool askTwoWays(SDL_Window* window, const char* title, const std::string& message, const char* yes,
-                const char* no) {
-    const SDL_MessageBoxButtonData buttons[2] = {
-        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, kButtonNo, no},
-        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, kButtonYes, yes},
-    };
-    SDL_MessageBoxData data{};
-    data.flags = SDL_MESSAGEBOX_INFORMATION;
-    data.window = window;
-    data.title = title;
-    data.message = message.c_str();
-    data.numbuttons = 2;
-    data.buttons = buttons;
-    int chosen = kButtonNo;
-    if (SDL_ShowMessageBox(&data, &chosen) != 0) {
-        engine::log("DesktopDialogs: the dialog \"%s\" could not be shown: %s", title, SDL_GetError());
-        return false;
-    }
-    return chosen == kButtonYes;
+void sayLeave(bool leave) {
+    std::printf("Pellmoor: exit question answered %s\n", leave ? "leave" : "stay");
 }
 
 }  // namespace
@@ -42,9 +24,10 @@ bool askTwoWays(SDL_Window* window, const char* title, const std::string& messag
 DesktopDialogs::DesktopDialogs(Answer answer)
     : _answer(answer),
       _host(std::make_shared<SandboxHost>(SandboxHost::defaultStatLogPath())),
-      _exitAsked(std::make_shared<std::atomic<bool>>(false)) {
+      _exitAsked(std::make_shared<std::atomic<bool>>(false)),
+      _shared(std::make_shared<Shared>()) {
     _host->setPurchaseChoice(SandboxHost::PurchaseChoice::Ask);
-    // The game may ask from any thread; the dialog itself is shown on the next frame.
+    // The game may ask from any thread; the question itself is asked after the next frame.
     std::shared_ptr<std::atomic<bool>> asked = _exitAsked;
     _host->setQuitDialogHandler([asked] { asked->store(true); });
     HostBridge::install(_host);
@@ -54,33 +37,56 @@ DesktopDialogs::~DesktopDialogs() {
     HostBridge::install(nullptr);
 }
 
-bool DesktopDialogs::showPending(SDL_Window* window) {
-    if (_host->hasOpenOrder()) {
-        _host->answerPurchase(askPurchase(window));
-        ++_purchasesAnswered;
-    }
-    if (!_exitAsked->exchange(false)) return false;
-    ++_exitDialogsShown;
-    return askLeave(window);
+void DesktopDialogs::afterFrame() {
+    if (_host->hasOpenOrder() && !_shared->purchaseOpen) askPurchase();
+    if (_exitAsked->exchange(false) && !_shared->leaveOpen) askLeave();
 }
 
-bool DesktopDialogs::askPurchase(SDL_Window* window) {
+bool DesktopDialogs::leaveChosen() const {
+    return _shared->leave;
+}
+
+void DesktopDialogs::askPurchase() {
+    ++_purchasesAsked;
     const SandboxHost::Order order = _host->openOrder();
+    const Question question = PopQuestion::sandboxPurchase(order.type, order.shopId, order.cnt);
     if (_answer != Answer::Ask) {
-        std::printf("Pellmoor: sandbox purchase of item %d x %d %s\n", order.shopId, order.cnt,
-                    _answer == Answer::Yes ? "paid" : "failed");
-        return _answer == Answer::Yes;
+        sayPurchase(order.shopId, order.cnt, _answer == Answer::Yes);
+        _host->answerPurchase(_answer == Answer::Yes);
+        return;
     }
-    const std::string message = "The game orders item " + std::to_string(order.shopId) + " (x" +
-                                std::to_string(order.cnt) +
-                                ").\nNo money is involved on the desktop: choose how the purchase ends.";
-    return askTwoWays(window, "Sandbox purchase", message, "Succeed", "Fail");
+    std::shared_ptr<SandboxHost> host = _host;
+    std::shared_ptr<Shared> shared = _shared;
+    const int shopId = order.shopId, count = order.cnt;
+    _shared->purchaseOpen = true;
+    auto answered = [host, shared, shopId, count](bool paid) {
+        shared->purchaseOpen = false;
+        sayPurchase(shopId, count, paid);
+        host->answerPurchase(paid);
+    };
+    if (PublicPopWin::showQuestion(question, answered)) return;
+    _shared->purchaseOpen = false;
+    engine::logWarning("DesktopDialogs: the sandbox purchase of item %d x %d cannot be asked (no game window "
+                       "can be shown); the order fails",
+                       shopId, count);
+    _host->answerPurchase(false);
 }
 
-bool DesktopDialogs::askLeave(SDL_Window* window) {
+void DesktopDialogs::askLeave() {
+    ++_exitQuestionsAsked;
     if (_answer != Answer::Ask) {
-        std::printf("Pellmoor: exit dialog answered %s\n", _answer == Answer::Yes ? "leave" : "stay");
-        return _answer == Answer::Yes;
+        sayLeave(_answer == Answer::Yes);
+        _shared->leave = _answer == Answer::Yes;
+        return;
     }
-    return askTwoWays(window, "Pellmoor", "Leave Pellmoor? Your progress is saved.", "Leave", "Stay");
+    std::shared_ptr<Shared> shared = _shared;
+    _shared->leaveOpen = true;
+    auto answered = [shared](bool leave) {
+        shared->leaveOpen = false;
+        shared->leave = shared->leave || leave;
+        sayLeave(leave);
+    };
+    if (PublicPopWin::showQuestion(PopQuestion::leaveGame(), answered)) return;
+    _shared->leaveOpen = false;
+    engine::logWarning("DesktopDialogs: the exit question cannot be shown (no game window); the game goes on");
 }

@@ -1,22 +1,23 @@
 #pragma once
-// The desktop host's dialogs on screen: the sandbox purchase dialog (pay or fail the order the
-// game placed) and the exit dialog the back key opens on the world map. They are plain SDL
-// message boxes over the game's window. Unattended runs (tests, scripts) give a fixed answer
-// instead ("--dialog-answer yes|no" or PELLMOOR_DIALOG_ANSWER), so nothing waits for a person.
+// The desktop host's questions to the player: the sandbox purchase (pay or fail the order the
+// game placed) and the exit question the back key asks on the world map. They are the game's
+// own windows (PopQuestion), so they work in the window and headless alike; this only routes
+// what the host was asked to the game's window and the answer back to the host. Unattended runs
+// (tests, scripts) give a fixed answer instead ("--dialog-answer yes|no" or
+// PELLMOOR_DIALOG_ANSWER) and no window opens, so nothing waits for a person.
 
 #include <atomic>
 #include <memory>
 #include <string>
 
-struct SDL_Window;
 class SandboxHost;
 
 class DesktopDialogs {
 public:
     enum class Answer {
-        Ask,  // a message box asks the player
-        Yes,  // every purchase is paid, the exit dialog leaves the game
-        No,   // every purchase fails, the exit dialog stays in the game
+        Ask,  // the game's question window asks the player
+        Yes,  // every purchase is paid, the exit question leaves the game
+        No,   // every purchase fails, the exit question stays in the game
     };
 
     // "yes", "no" or "ask"; false for anything else.
@@ -30,20 +31,30 @@ public:
     DesktopDialogs(const DesktopDialogs&) = delete;
     DesktopDialogs& operator=(const DesktopDialogs&) = delete;
 
-    // Once a frame on the game thread: shows what the game asked for since the last frame.
-    // True when the player chose to leave the game.
-    bool showPending(SDL_Window* window);
+    // Once a frame on the game thread: asks what the game asked for since the last frame. A
+    // purchase question that cannot be shown fails the order (one log line); it never waits.
+    void afterFrame();
+    bool leaveChosen() const;  // the player (or the fixed answer) chose to leave the game
 
-    int purchasesAnswered() const { return _purchasesAnswered; }
-    int exitDialogsShown() const { return _exitDialogsShown; }
+    int purchasesAsked() const { return _purchasesAsked; }
+    int exitQuestionsAsked() const { return _exitQuestionsAsked; }
+    SandboxHost& host() { return *_host; }
 
 private:
-    bool askPurchase(SDL_Window* window);  // true: paid
-    bool askLeave(SDL_Window* window);     // true: leave
+    // What the question windows' answers reach, kept alive by the windows themselves.
+    struct Shared {
+        bool purchaseOpen = false;  // a purchase question is on screen
+        bool leaveOpen = false;     // the exit question is on screen
+        bool leave = false;
+    };
+
+    void askPurchase();
+    void askLeave();
 
     Answer _answer;
     std::shared_ptr<SandboxHost> _host;
     std::shared_ptr<std::atomic<bool>> _exitAsked;  // set by the host on any thread
-    int _purchasesAnswered = 0;
-    int _exitDialogsShown = 0;
+    std::shared_ptr<Shared> _shared;
+    int _purchasesAsked = 0;
+    int _exitQuestionsAsked = 0;
 };

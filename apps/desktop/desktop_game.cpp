@@ -23,7 +23,13 @@ public:
     bool loadReplay() { return _game.loadReplay(); }
 
     bool start(sdl::SdlPlatform& platform) {
-        _dialogs = std::make_unique<DesktopDialogs>(_options.dialogAnswer);
+        platform.setBackgroundHook([this](bool background) {
+            if (background) {
+                _game.enterBackground();
+            } else {
+                _game.enterForeground();
+            }
+        });
         platform.setTouchHook([this](sdl::SdlPlatform::MousePhase phase, const Vec2& at, uint64_t frame) {
             _game.recordTouch(phaseOf(phase), at.x, at.y, frame);
         });
@@ -39,7 +45,6 @@ public:
     void afterFrame(sdl::SdlPlatform& platform, uint64_t frame) {
         _game.afterFrame(frame);
         takeScreenshots(platform, frame);
-        if (_dialogs->showPending(platform.window())) platform.requestQuit();
         if (_game.wantsQuit(frame, false)) platform.requestQuit();
         if (!platform.isQuitRequested()) _game.beforeFrame(frame + 1);
     }
@@ -47,6 +52,7 @@ public:
     // The game's teardown while the window still exists: the profile is saved here.
     void stop(sdl::SdlPlatform& platform) {
         platform.setTouchHook({});
+        platform.setBackgroundHook({});
         const double seconds = platform.getSecondsRunning();
         if (seconds > 0.0)
             std::printf("Pellmoor: %llu frames in %.2f s of wall-clock time: %.1f frames per second%s\n",
@@ -54,7 +60,6 @@ public:
                         static_cast<double>(platform.getFrameCount()) / seconds,
                         _options.paced ? "" : " (unpaced)");
         _written = _game.stop(platform.getFrameCount());
-        _dialogs.reset();
     }
 
     bool recordingWritten() const { return _written; }
@@ -82,7 +87,7 @@ private:
                 std::printf("Pellmoor: frame %llu saved to %s\n", static_cast<unsigned long long>(frame),
                             shot.file.c_str());
             } else {
-                log("pellmoor: the screenshot of frame %llu could not be written to %s",
+                logWarning("pellmoor: the screenshot of frame %llu could not be written to %s",
                     static_cast<unsigned long long>(frame), shot.file.c_str());
             }
         }
@@ -90,9 +95,13 @@ private:
 
     const DesktopGameOptions& _options;
     GameRun _game;
-    std::unique_ptr<DesktopDialogs> _dialogs;
     bool _written = true;
 };
+
+bool unattended(const DesktopGameOptions& options) {
+    return !options.replayFile.empty() || !options.recordFile.empty() || options.robot || options.quitAt > 0 ||
+           options.hidden || !options.paced;
+}
 
 }  // namespace
 
@@ -102,7 +111,7 @@ int playDesktopGame(const DesktopGameOptions& options) {
     // Video stays open until the process ends: the GL driver is not unloaded under the window's
     // last frames' allocations (the leak checks of the sanitizer builds can name it then).
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
-        log("pellmoor: SDL video could not be started: %s", SDL_GetError());
+        logWarning("pellmoor: SDL video could not be started: %s", SDL_GetError());
     sdl::DesktopOptions window;
     window.title = GameApplication::kWindowTitle;
     window.width = static_cast<int>(GameApplication::kWindowWidth);
@@ -112,6 +121,9 @@ int playDesktopGame(const DesktopGameOptions& options) {
     window.renderDriver = options.renderDriver;
     window.framesPerSecond = 1.0 / GameApplication::kFrameSeconds;
     window.paceToWallClock = options.paced;
+    // A run nobody watches (replays, recordings, the robot, --quit-at, hidden or unpaced) keeps
+    // its frames when another window takes the focus; minimising still sends it away.
+    window.backgroundOnFocusLoss = !unattended(options);
     const int code = sdl::runDesktop(
         window, [&run](sdl::SdlPlatform& platform) { return run.start(platform); },
         [&run](sdl::SdlPlatform& platform, uint64_t frame) { run.afterFrame(platform, frame); },

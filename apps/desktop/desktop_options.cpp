@@ -23,7 +23,7 @@ DesktopDialogs::Answer DesktopDialogs::answerFromEnvironment(Answer fallback) {
     const char* text = std::getenv("PELLMOOR_DIALOG_ANSWER");
     Answer answer = fallback;
     if (text && *text && !parseAnswer(text, answer))
-        engine::log("DesktopDialogs: PELLMOOR_DIALOG_ANSWER \"%s\" is not yes, no or ask; ignored", text);
+        engine::logWarning("DesktopDialogs: PELLMOOR_DIALOG_ANSWER \"%s\" is not yes, no or ask; ignored", text);
     return answer;
 }
 

@@ -84,13 +84,13 @@ std::string screenState() {
 bool readReplay(const std::string& path, std::vector<TouchEvent>& touches) {
     const std::string text = FileUtils::getInstance().getStringFromFile(path);
     if (text.empty()) {
-        engine::log("pellmoor: the replay file %s is missing or empty", path.c_str());
+        engine::logWarning("pellmoor: the replay file %s is missing or empty", path.c_str());
         return false;
     }
     std::vector<GameTrace> games;
     std::string error;
     if (!parseTrace(text, games, error)) {
-        engine::log("pellmoor: the replay file %s is not a trace: %s", path.c_str(), error.c_str());
+        engine::logWarning("pellmoor: the replay file %s is not a trace: %s", path.c_str(), error.c_str());
         return false;
     }
     for (const GameTrace& game : games)
@@ -130,6 +130,7 @@ bool GameRun::launch(const engine::TextureDecoder& decoder, const std::string& f
     textures.setAsyncLoads(isSteady() ? AsyncLoads::Paced : AsyncLoads::LoaderThread,
                            kDecodesPerFrame);
     if (_options.robot) _robot = std::make_unique<LevelOneRobot>(_options.seed);
+    _dialogs = std::make_unique<DesktopDialogs>(_options.dialogAnswer);
     _app = std::make_unique<GameApplication>();
     seedRandom(_options.seed);
     _app->initGLContextAttrs();
@@ -168,18 +169,20 @@ void GameRun::recordTouch(TouchPhase phase, float x, float y, uint64_t frame) {
 }
 
 void GameRun::afterFrame(uint64_t frame) {
+    if (_dialogs) _dialogs->afterFrame();
     noteMilestones(frame);
     if (_robot && _robot->isDone() && _robotDoneAt == 0) _robotDoneAt = frame;
 }
 
 bool GameRun::wantsQuit(uint64_t frame, bool headless) const {
+    if (_dialogs && _dialogs->leaveChosen()) return true;
     if (_options.quitAt > 0) return frame >= _options.quitAt;
     if (_robotDoneAt > 0) return frame >= _robotDoneAt + kAfterRobot;
     if (!headless) return false;  // a person closes the window
     // Headless nobody else touches: the run ends when its touches do.
     if (!_robot) return frame >= (_replay.empty() ? 0 : _replay.back().frame) + kAfterReplay;
     if (frame < kRobotLimit) return false;
-    engine::log("pellmoor: the robot did not reach the victory window in %" PRIu64 " frames; stopping",
+    engine::logWarning("pellmoor: the robot did not reach the victory window in %" PRIu64 " frames; stopping",
                 frame);
     return true;
 }
@@ -237,10 +240,19 @@ bool GameRun::stop(uint64_t frames) {
     const std::string summary = profileSummary();
     const std::string file = UserData::getInstance()->getFilePath();
     _app.reset();
+    _dialogs.reset();  // after the teardown, which answers a question still open
     std::printf("Pellmoor: on screen at the end: %s\n", _endState.c_str());
     std::printf("Pellmoor: closed after %" PRIu64 " frames; profile saved to %s: %s\n", frames, file.c_str(),
                 summary.c_str());
     return _options.recordFile.empty() || writeRecording(frames);
+}
+
+void GameRun::enterBackground() {
+    if (_app) _app->applicationDidEnterBackground();
+}
+
+void GameRun::enterForeground() {
+    if (_app) _app->applicationWillEnterForeground();
 }
 
 bool GameRun::writeRecording(uint64_t frames) const {
@@ -255,7 +267,7 @@ bool GameRun::writeRecording(uint64_t frames) const {
         text += "# frame " + std::to_string(m.frame) + ": " + m.what + "\n";
     text += traceBlock(game);
     if (!FileUtils::getInstance().writeStringToFile(text, _options.recordFile)) {
-        engine::log("pellmoor: the recording could not be written to %s", _options.recordFile.c_str());
+        engine::logWarning("pellmoor: the recording could not be written to %s", _options.recordFile.c_str());
         return false;
     }
     std::printf("Pellmoor: %zu touches recorded to %s\n", _recorded.size(), _options.recordFile.c_str());
@@ -266,7 +278,7 @@ int playHeadlessRun(const DesktopGameOptions& options) {
     GameRun run(options);
     if (!run.loadReplay()) return 1;
     if (!options.screenshots.empty())
-        engine::log("pellmoor: headless runs draw nothing; the %zu screenshots asked for are not taken",
+        engine::logWarning("pellmoor: headless runs draw nothing; the %zu screenshots asked for are not taken",
                     options.screenshots.size());
     Director* director = Director::getInstance();
     director->setFrameSize(GameApplication::kWindowWidth, GameApplication::kWindowHeight);

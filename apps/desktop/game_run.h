@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "desktop_dialogs.h"
 #include "desktop_game.h"
 #include "engine/texture.h"
 #include "level_one_robot.h"
@@ -45,17 +46,21 @@ public:
     // image decoder (empty functions headless). frontEnd names it for the first line printed.
     bool launch(const engine::TextureDecoder& decoder, const std::string& frontEnd);
     void beforeFrame(uint64_t frame);  // frame (1 = first) is about to run: its touches, its images
-    void afterFrame(uint64_t frame);   // frame has run: milestones
+    void afterFrame(uint64_t frame);   // frame has run: milestones, the host's questions
     // A touch a person made (the mouse), handed to the view before frame `frame`; recorded.
     void recordTouch(TouchPhase phase, float x, float y, uint64_t frame);
-    // After frame `frame`: the run has reached its end (--quit-at, the robot's victory plus two
-    // seconds; headless also the replay's last touch plus ten seconds, or half an hour of a
-    // robot that never wins).
+    // After frame `frame`: the run has reached its end (the player chose to leave, --quit-at,
+    // the robot's victory plus two seconds; headless also the replay's last touch plus ten
+    // seconds, or half an hour of a robot that never wins).
     bool wantsQuit(uint64_t frame, bool headless) const;
     // The game's teardown (the profile is saved), then the recording written; false when the
     // recording could not be written.
     bool stop(uint64_t frames);
+    // The platform sent the window away (minimised, hidden, unfocused) or brought it back.
+    void enterBackground();
+    void enterForeground();
 
+    DesktopDialogs* dialogs() const { return _dialogs.get(); }  // null before launch
     const std::vector<Milestone>& milestones() const { return _milestones; }
 
 private:
@@ -66,6 +71,7 @@ private:
     bool writeRecording(uint64_t frames) const;
 
     const DesktopGameOptions& _options;
+    std::unique_ptr<DesktopDialogs> _dialogs;  // the host, installed before the game launches
     std::unique_ptr<GameApplication> _app;
     std::unique_ptr<LevelOneRobot> _robot;
     TouchPad _pad;

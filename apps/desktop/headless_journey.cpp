@@ -234,7 +234,6 @@ int playHeadlessJourney(const HeadlessJourneyOptions& options) {
     FileUtils& files = FileUtils::getInstance();
     files.setDefaultResourceRootPath(options.resources);
     files.setWritablePath(options.writable);
-    setLogSink([](const std::string&) {});  // missing pictures and sounds are expected headless
 
     auto app = std::make_unique<GameApplication>();
     seedRandom(options.seed);

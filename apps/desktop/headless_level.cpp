@@ -57,7 +57,6 @@ void setUpEngine(const HeadlessLevelOptions& options) {
                           "export/walkon", "export/enemy", "export/enemyitem", "export/checkpoint",
                           "popWin/strengthen"});
     files.setWritablePath(options.writable);
-    setLogSink([](const std::string&) {});  // missing pictures and sounds are expected headless
     seedRandom(options.seed);
 }
 

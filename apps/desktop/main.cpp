@@ -22,6 +22,7 @@
 #include "engine/action.h"
 #include "engine/director.h"
 #include "engine/layer.h"
+#include "engine/log.h"
 #include "engine/scene.h"
 #ifdef PELLMOOR_HAVE_SDL
 #include "engine/sdl_platform.h"
@@ -137,6 +138,8 @@ constexpr const char* kUsage =
     "  --render-driver NAME    SDL's renderer: software, opengl, opengles2 (default: SDL's choice)\n"
     "  --dialog-answer WORD    yes, no or ask (default ask, or PELLMOOR_DIALOG_ANSWER): how the\n"
     "                          purchase and exit dialogs are answered\n"
+    "  --verbose               the game's diagnostic lines on stderr too (or PELLMOOR_LOG=debug);\n"
+    "                          they are always kept in pellmoor.log in the profile folder\n"
     "  --engine-demo           the engine's own demonstration\n";
 
 struct CommandLine {
@@ -146,6 +149,7 @@ struct CommandLine {
     bool headless = false;
     bool engineDemo = false;
     bool help = false;
+    bool verbose = false;
 };
 
 // A fresh folder for the profile of one run.
@@ -205,6 +209,9 @@ bool parseCommandLine(int argc, char** argv, CommandLine& line) {
             takesValue = false;
         } else if (option == "--hidden") {
             line.desktop.hidden = true;
+            takesValue = false;
+        } else if (option == "--verbose") {
+            line.verbose = true;
             takesValue = false;
         } else if (!value) {
             std::printf("pellmoor: %s needs a value (or is unknown)\n%s", option.c_str(), kUsage);
@@ -299,6 +306,14 @@ std::string reasonForHeadless(const CommandLine& line) {
 #endif
 }
 
+// Diagnostic lines reach stderr only when asked for; the profile's log file keeps them all.
+void setUpLog(const CommandLine& line) {
+    const char* asked = std::getenv("PELLMOOR_LOG");
+    const LogLevel plain = parseLogLevel(asked ? asked : "", LogLevel::Info);
+    setStderrLevel(line.verbose ? LogLevel::Debug : plain);
+    setLogFile(line.level.writable + "pellmoor.log");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -313,6 +328,7 @@ int main(int argc, char** argv) {
         std::printf("pellmoor: no writable folder for the profile\n");
         return 2;
     }
+    setUpLog(line);
     const std::string reason = reasonForHeadless(line);
     if (!reason.empty()) {
         if (!line.levelAsked && !steadyRunAsked(line))

@@ -9,8 +9,12 @@ std::mutex& clockMutex() {
     static std::mutex m;
     return m;
 }
-WallClockFn& installed() {
+WallClockFn& installedWall() {
     static WallClockFn fn;
+    return fn;
+}
+SteadyClockFn& installedSteady() {
+    static SteadyClockFn fn;
     return fn;
 }
 }  // namespace
@@ -19,7 +23,7 @@ double wallClockNow() {
     WallClockFn fn;
     {
         std::lock_guard<std::mutex> lock(clockMutex());
-        fn = installed();
+        fn = installedWall();
     }
     if (fn) return fn();
     using namespace std::chrono;
@@ -28,7 +32,23 @@ double wallClockNow() {
 
 void setWallClock(WallClockFn clock) {
     std::lock_guard<std::mutex> lock(clockMutex());
-    installed() = std::move(clock);
+    installedWall() = std::move(clock);
+}
+
+double steadyClockNow() {
+    SteadyClockFn fn;
+    {
+        std::lock_guard<std::mutex> lock(clockMutex());
+        fn = installedSteady() ? installedSteady() : installedWall();
+    }
+    if (fn) return fn();
+    using namespace std::chrono;
+    return duration_cast<duration<double>>(steady_clock::now().time_since_epoch()).count();
+}
+
+void setSteadyClock(SteadyClockFn clock) {
+    std::lock_guard<std::mutex> lock(clockMutex());
+    installedSteady() = std::move(clock);
 }
 
 }  // namespace engine

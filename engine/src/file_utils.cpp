@@ -59,12 +59,35 @@ std::string joined(std::initializer_list<std::string_view> parts) {
 // Game files are shallow; the bound keeps hostile input from exhausting the stack.
 constexpr int kMaxPlistDepth = 64;
 
+// At most this much of a bad value is quoted in a message.
+constexpr std::size_t kMaxQuoted = 80;
+
+std::string quoted(std::string_view text) {
+    if (text.size() <= kMaxQuoted) return joined({"'", text, "'"});
+    return joined({"'", text.substr(0, kMaxQuoted), "...'"});
+}
+
 struct PlistReader {
     std::string error;  // first problem found, empty while all is well
+    // Set when one unreadable value may not spoil the document: such a value is read as null and
+    // described here, and the reader goes on.
+    std::vector<std::string>* unreadable = nullptr;
+    std::vector<std::string> where;  // keys and array places leading to the value being read
 
     bool fail(const std::string& what) {
         if (error.empty()) error = what;
         return false;
+    }
+
+    // A value that cannot be read: the end of the reading, or a null in its place when salvaging.
+    bool damaged(const std::string& what, Value& out) {
+        if (!unreadable) return fail(what);
+        std::string path;
+        for (const std::string& part : where)
+            path += path.empty() || part.front() == '[' ? part : joined({".", part});
+        unreadable->push_back(joined({path.empty() ? "the root" : path, ": ", what}));
+        out = Value();
+        return true;
     }
 
     static std::string_view trimmed(std::string_view s) {
@@ -81,7 +104,7 @@ struct PlistReader {
         const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
         if (ec == std::errc::result_out_of_range) return readReal(node, out);
         if (ec != std::errc() || end != text.data() + text.size())
-            return fail(joined({"bad <integer> '", node.text().get(), "'"}));
+            return damaged(joined({"bad <integer> ", quoted(node.text().get())}), out);
         // Beyond the int range the number is kept whole as a double rather than cut.
         if (v > std::numeric_limits<int>::max() || v < std::numeric_limits<int>::min())
             out = Value(static_cast<double>(v));
@@ -96,7 +119,7 @@ struct PlistReader {
         double v = 0;
         const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
         if (ec != std::errc() || end != text.data() + text.size())
-            return fail(joined({"bad <", node.name(), "> '", node.text().get(), "'"}));
+            return damaged(joined({"bad <", node.name(), "> ", quoted(node.text().get())}), out);
         out = Value(v);
         return true;
     }
@@ -120,7 +143,7 @@ struct PlistReader {
             out = Value(false);
             return true;
         }
-        return fail(joined({"unexpected <", name, ">"}));
+        return damaged(joined({"unexpected <", name.substr(0, kMaxQuoted), ">"}), out);
     }
 
     bool readDict(const pugi::xml_node& dict, ValueMap& out, int depth) {
@@ -133,7 +156,10 @@ struct PlistReader {
             while (valueNode && valueNode.type() != pugi::node_element) valueNode = valueNode.next_sibling();
             if (!valueNode) return fail("key '" + key + "' has no value");
             Value value;
-            if (!readValue(valueNode, value, depth + 1)) return false;
+            if (unreadable) where.push_back(key);
+            const bool ok = readValue(valueNode, value, depth + 1);
+            if (unreadable) where.pop_back();
+            if (!ok) return false;
             out[key] = std::move(value);
             child = valueNode;
         }
@@ -144,7 +170,10 @@ struct PlistReader {
         for (pugi::xml_node child = array.first_child(); child; child = child.next_sibling()) {
             if (child.type() != pugi::node_element) continue;
             Value value;
-            if (!readValue(child, value, depth + 1)) return false;
+            if (unreadable) where.push_back(joined({"[", std::to_string(out.size()), "]"}));
+            const bool ok = readValue(child, value, depth + 1);
+            if (unreadable) where.pop_back();
+            if (!ok) return false;
             out.push_back(std::move(value));
         }
         return true;
@@ -426,6 +455,22 @@ bool FileUtils::getValueMapFromData(const char* data, std::size_t size, const st
     if (!reader.parse(data, size, "dict", root)) {
         log("FileUtils: bad property list %s: %s", nameForLog.c_str(), reader.error.c_str());
         out.clear();
+        return false;
+    }
+    out = std::move(root.asValueMap());
+    return true;
+}
+
+bool FileUtils::salvageValueMapFromData(const char* data, std::size_t size, const std::string& nameForLog,
+                                        ValueMap& out, std::vector<std::string>& unreadable) const {
+    PlistReader reader;
+    reader.unreadable = &unreadable;
+    Value root;
+    unreadable.clear();
+    if (!reader.parse(data, size, "dict", root)) {
+        log("FileUtils: bad property list %s: %s", nameForLog.c_str(), reader.error.c_str());
+        out.clear();
+        unreadable.clear();
         return false;
     }
     out = std::move(root.asValueMap());

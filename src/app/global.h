@@ -64,7 +64,7 @@ public:
     static BoardView* boardView;     // the live battle scene root, null when none exists
     static MainView* mainView;       // the live world-map scene root, null when none exists
     static int currWot;              // the last scene change asked for (1 world map, 2 battle)
-    static int lastPressReturnTime;  // seconds since the epoch of the last accepted back key
+    static int lastPressReturnTime;  // whole seconds of the steady clock at the last accepted back key
     static bool is_EnterNextPoint;   // moving on from a won level to the next; the back key waits
     static int quitPackageId;        // 1 while the gift-pack window is open as the exit-time offer
 

@@ -1,5 +1,6 @@
 #include "app/host_bridge.h"
 
+#include <algorithm>
 #include <fstream>
 #include <utility>
 
@@ -136,8 +137,10 @@ void SandboxHost::orderShop(const Order& order) {
             _openOrder = order;
         }
     }
-    engine::log("SandboxHost: order type %d shop %d count %d source %d wait %d", order.type, order.shopId,
-                order.cnt, order.source, order.wait);
+    // The game's wait is negative when the item may be bought now (the time since its last
+    // purchase minus the 15 s between purchases); only a real wait means anything to a reader.
+    engine::log("SandboxHost: order type %d shop %d count %d source %d wait %d s", order.type, order.shopId,
+                order.cnt, order.source, std::max(0, order.wait));
     if (choice == PurchaseChoice::Succeed) IAPJni::orderSuccess();
     if (choice == PurchaseChoice::Fail) IAPJni::orderFaild();
 }

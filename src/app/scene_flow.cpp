@@ -62,7 +62,8 @@ int Global::changeScene(int origin, int chapter) {
 
 void Global::onPressReturn() {
     if (is_EnterNextPoint) return;
-    const int now = static_cast<int>(engine::wallClockNow());
+    // Elapsed time, not the date: a wall clock set back an hour would refuse the key for an hour.
+    const int now = static_cast<int>(engine::steadyClockNow());
     if (now <= lastPressReturnTime) return;
     if (boardView && boardView->isStartPending()) return;
     lastPressReturnTime = now;

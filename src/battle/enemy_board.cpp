@@ -171,10 +171,14 @@ void EnemyBoard::countLoaded(int kind, int wave) {
         case 2:
         case 3:
         case 4:
+            ++normalLeft;
+            break;
         case 12:
         case 13:
         case 14:
-            ++normalLeft;
+            // No enemy stands there, so it is not one to defeat: counted, no target could be met.
+            engine::log("enemy board: wave %d holds enemy kind %d, which makes no enemy; it is not counted",
+                        wave + 1, kind);
             break;
         case 7: {
             hasHostages = true;
@@ -511,6 +515,23 @@ int EnemyBoard::enemiesLeftForTarget(int targetKind) const {
             return woodenLeft;
         case 9:
             return granaryLeft;
+        default:
+            return 0;
+    }
+}
+
+int EnemyBoard::enemiesAtStartForTarget(int targetKind) const {
+    switch (targetKind) {
+        case 1:
+            return normalInit;
+        case 2:
+            return bossInit;
+        case 4:
+            return cageInit;
+        case 7:
+            return woodenInit;
+        case 9:
+            return granaryInit;
         default:
             return 0;
     }

@@ -104,8 +104,9 @@ public:
     // --- Targets ---
     bool checkTarget(MapTarget /*target*/) const { return false; }  // the puzzle board decides
     void onAllActionFinish() {}
-    int enemiesLeftForTarget(int targetKind) const;  // the counter behind target kinds 1 2 4 7 9
-    bool isCaptiveLost() const;                      // a wave with captives has lost its last one
+    int enemiesLeftForTarget(int targetKind) const;     // the counter behind target kinds 1 2 4 7 9
+    int enemiesAtStartForTarget(int targetKind) const;  // that counter when loading finished
+    bool isCaptiveLost() const;                         // a wave with captives has lost its last one
     // Names of the bosses of the current level ("data/bossname.json").
     static engine::ValueVector getBossName();
 

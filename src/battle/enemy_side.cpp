@@ -36,6 +36,10 @@ int EnemySide::enemiesLeftForTarget(int targetKind) {
     return liveBoard() ? liveBoard()->enemiesLeftForTarget(targetKind) : 0;
 }
 
+int EnemySide::enemiesAtStartForTarget(int targetKind) {
+    return liveBoard() ? liveBoard()->enemiesAtStartForTarget(targetKind) : 0;
+}
+
 bool EnemySide::isCaptiveLost() {
     return liveBoard() && liveBoard()->isCaptiveLost();
 }

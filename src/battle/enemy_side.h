@@ -20,6 +20,7 @@ public:
     static void armEnemyTurn();            // this turn cleared cells: enemies may strike
     static void releaseEnemyBoardLocks();  // watchdog: its op lock and busy flag are cleared
     static int enemiesLeftForTarget(int targetKind);
+    static int enemiesAtStartForTarget(int targetKind);  // what the HUD's fractions count down from
     static bool isCaptiveLost();
     static void updateEnemyBuffs();
     static void damageAllEnemies(int hitPoints);

@@ -1,11 +1,17 @@
 #include "board/board_sprite.h"
 
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "app/res.h"
 #include "board/board_types.h"
 #include "engine/action.h"
+#include "engine/draw_node.h"
+#include "engine/file_utils.h"
+#include "engine/layout_loader.h"
+#include "engine/log.h"
+#include "engine/particle_system.h"
 #include "engine/sprite_frame.h"
 
 namespace {
@@ -25,18 +31,8 @@ int framesInAtlas(const std::string& plist, const std::string& prefix) {
     return count;
 }
 
-bool endsWith(const std::string& text, const char* suffix) {
-    const std::string tail(suffix);
-    return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-}
-
-// Layouts, particle files and label texts share the name with pictures; only these are images.
-bool isImageName(const std::string& name) {
-    return endsWith(name, ".png") || endsWith(name, ".jpg") || endsWith(name, ".jpeg");
-}
-
 engine::Picture pictureNamed(const std::string& name) {
-    if (!isImageName(name)) return {};
+    if (name.empty()) return {};
     if (engine::SpriteFrameCache::getInstance().hasSpriteFrame(name))
         return engine::Picture::fromFrameName(name);
     return engine::Picture::fromFile(name);
@@ -47,6 +43,68 @@ engine::AffineTransform translatedBy(const engine::AffineTransform& world, const
     shift.tx = by.x;
     shift.ty = by.y;
     return engine::concat(shift, world);
+}
+
+// What a missing layout plays instead: half a second (30 frames) with one event half-way.
+constexpr int kPlaceholderFrames = 30;
+constexpr int kPlaceholderEventFrame = 15;
+
+std::shared_ptr<const engine::TimelineData> placeholderTimeline(const std::string& path) {
+    auto data = std::make_shared<engine::TimelineData>();
+    data->source = path;
+    data->duration = kPlaceholderFrames;
+    data->events.push_back(engine::TimelineEvent{kPlaceholderEventFrame, "", "placeholder"});
+    return data;
+}
+
+// A cell-sized box with a cross, in a colour no effect uses, so that a missing file shows.
+engine::Node* placeholderLayout(const std::string& path) {
+    auto* node = engine::Node::create();
+    node->setName(path);
+    auto* box = engine::DrawNode::create();
+    box->setName("placeholder");
+    const float half = board::kCellSize / 2.f;
+    const engine::Color4F magenta(1.f, 0.f, 1.f, 0.45f), edge(1.f, 0.f, 1.f, 1.f);
+    box->drawSolidRect(engine::Vec2(-half, -half), engine::Vec2(half, half), magenta);
+    box->drawRect(engine::Vec2(-half, -half), engine::Vec2(half, half), edge);
+    const engine::Vec2 cross[] = {engine::Vec2(-half, -half + 4.f), engine::Vec2(-half + 4.f, -half),
+                                  engine::Vec2(half, half - 4.f), engine::Vec2(half - 4.f, half)};
+    box->drawSolidPoly(cross, 4, edge);
+    node->addChild(box);
+    auto* timeline = engine::ActionTimeline::create(placeholderTimeline(path));
+    timeline->setTag(kTimelineTag);
+    node->runAction(timeline);
+    return node;
+}
+
+// The layout of that file, or the placeholder (and one log line) when it is not there.
+engine::Node* layoutOrPlaceholder(const std::string& path) {
+    if (!engine::FileUtils::getInstance().isFileExist(path)) {
+        engine::log("board: layout %s is missing; a placeholder box plays instead", path.c_str());
+        return placeholderLayout(path);
+    }
+    engine::Node* node = createLayout(path);  // a malformed file has had its log line
+    return node ? node : placeholderLayout(path);
+}
+
+// Plays frames first..last of the node's timeline once; onLastFrame, then the node goes.
+engine::Node* playRangeOnce(engine::Node* parent, engine::Node* node, engine::Point pos, int z, int first,
+                            int last, std::function<void()> onLastFrame, FrameEventHandler onEvent) {
+    engine::ActionTimeline* timeline = timelineOf(node);
+    node->setPosition(pos);
+    if (onEvent)
+        timeline->setFrameEventCallFunc([onEvent](engine::Frame* frame) {
+            if (auto* event = dynamic_cast<engine::EventFrame*>(frame)) onEvent(*event);
+        });
+    timeline->setLastFrameCallFunc([node, timeline, onLastFrame]() {
+        timeline->clearLastFrameCallFunc();
+        timeline->clearFrameEventCallFunc();
+        if (onLastFrame) onLastFrame();
+        node->removeFromParent();
+    });
+    parent->addChild(node, z);
+    timeline->gotoFrameAndPlay(first, last, false);
+    return node;
 }
 
 }  // namespace
@@ -71,7 +129,7 @@ bool BoardSprite::initWithPicture(const std::string& picture) {
 void BoardSprite::setPicture(const std::string& picture) {
     // The board sets covers and pieces again with the name they show; a name that found no
     // picture is looked up again, since its atlas may have been loaded since.
-    if (picture == _pictureName && (showsImage() || !isImageName(picture))) return;
+    if (picture == _pictureName && (showsImage() || picture.empty())) return;
     _pictureName = picture;
     show(pictureNamed(picture));
 }
@@ -134,49 +192,6 @@ void BoardSprite::loopFrames(const std::string& plist, const std::string& prefix
     runAction(loop);
 }
 
-LayoutTiming layoutTiming(const std::string& layout) {
-    struct Entry {
-        const char* layout;
-        LayoutTiming timing;
-    };
-    // Frame events and lengths at 60 frames per second.
-    static const Entry kTimings[] = {
-        {"export/item/item_0_10.csb", {30.f / 60.f, 60.f / 60.f}},  // colour blast: shake, then the blast
-        {"export/item/item_0_4.csb", {15.f / 60.f, 30.f / 60.f}},   // sweep beam: next segment at frame 15
-        {"export/item/item_0_12.csb", {0.f, 30.f / 60.f}},
-        {"export/walkon/TransitionAnimotion.csb", {0.f, 60.f / 60.f}},
-        {"pellmoorUI/TianJianBox.csb", {0.f, 120.f / 60.f}},
-    };
-    for (const Entry& entry : kTimings)
-        if (layout == entry.layout) return entry.timing;
-    return LayoutTiming{0.f, 30.f / 60.f};
-}
-
-BoardSprite* playLayoutOnce(engine::Node* parent, const std::string& layout, const engine::Point& pos, int z,
-                            std::function<void()> onLastFrame, std::function<void()> onEvent) {
-    auto* node = BoardSprite::create(layout);
-    node->setName(layout);
-    node->setPosition(pos);
-    const LayoutTiming timing = layoutTiming(layout);
-    auto* atEvent = engine::CallFunc::create([onEvent]() {
-        if (onEvent) onEvent();
-    });
-    auto* atEnd = engine::CallFunc::create([onLastFrame]() {
-        if (onLastFrame) onLastFrame();
-    });
-    node->runAction(engine::Sequence::create(engine::DelayTime::create(timing.eventAt), atEvent,
-                                             engine::DelayTime::create(timing.length - timing.eventAt), atEnd,
-                                             engine::RemoveSelf::create()));
-    if (parent) parent->addChild(node, z);
-    return node;
-}
-
-BoardSprite* playLayoutLooping(const std::string& layout) {
-    auto* node = BoardSprite::create(layout);
-    node->setName(layout);
-    return node;
-}
-
 BoardSprite* playFramesOnce(engine::Node* parent, const std::string& plist, const std::string& prefix,
                             float frameDelay, const engine::Point& pos) {
     auto* node = BoardSprite::create("");
@@ -197,20 +212,98 @@ BoardSprite* playFramesOnce(engine::Node* parent, const std::string& plist, cons
     return node;
 }
 
-BoardSprite* playParticlesOnce(engine::Node* parent, const std::string& particles, const engine::Point& pos,
-                               float scale, std::function<void()> done) {
-    constexpr float kParticleLife = 0.5f;
-    auto* node = BoardSprite::create(particles);
-    node->setName(particles);
-    node->setPosition(pos);
-    node->setScale(scale);
-    node->runAction(engine::Sequence::create(engine::DelayTime::create(kParticleLife),
-                                             engine::CallFunc::create([done]() {
-                                                 if (done) done();
-                                             }),
-                                             engine::RemoveSelf::create()));
-    if (parent) parent->addChild(node);
+// --- Layout animations ------------------------------------------------------------------------------
+
+engine::Node* createLayout(const std::string& path) {
+    engine::Node* node = engine::LayoutLoader::createNode(path);
+    if (!node) return nullptr;
+    engine::ActionTimeline* timeline = engine::LayoutLoader::createTimeline(path);
+    if (!timeline) timeline = engine::ActionTimeline::create();
+    timeline->setTag(kTimelineTag);
+    node->setName(path);
+    node->runAction(timeline);
     return node;
+}
+
+engine::ActionTimeline* timelineOf(const engine::Node* layout) {
+    return layout ? dynamic_cast<engine::ActionTimeline*>(layout->getActionByTag(kTimelineTag)) : nullptr;
+}
+
+engine::Node* playLayoutOnce(engine::Node* parent, const std::string& path, engine::Point pos, int z,
+                             std::function<void()> onLastFrame, FrameEventHandler onEvent) {
+    if (!parent) {
+        if (onLastFrame) onLastFrame();
+        return nullptr;
+    }
+    engine::Node* node = layoutOrPlaceholder(path);
+    const int last = timelineOf(node)->getDuration();
+    return playRangeOnce(parent, node, pos, z, 0, last, std::move(onLastFrame), std::move(onEvent));
+}
+
+engine::Node* playClipOnce(engine::Node* parent, const std::string& path, const std::string& clip,
+                           engine::Point pos, int z, std::function<void()> onLastFrame) {
+    if (!parent) {
+        if (onLastFrame) onLastFrame();
+        return nullptr;
+    }
+    engine::Node* node = layoutOrPlaceholder(path);
+    engine::ActionTimeline* timeline = timelineOf(node);
+    int first = 0, last = timeline->getDuration();
+    if (timeline->IsAnimationInfoExists(clip)) {
+        const engine::AnimationInfo& info = timeline->getAnimationInfo(clip);
+        first = info.startIndex;
+        last = info.endIndex;
+    } else if (node->getChildByName("placeholder") == nullptr) {
+        engine::log("board: layout %s has no clip \"%s\"; it plays whole", path.c_str(), clip.c_str());
+    }
+    return playRangeOnce(parent, node, pos, z, first, last, std::move(onLastFrame), {});
+}
+
+engine::Node* loopLayout(const std::string& path) {
+    engine::Node* node = layoutOrPlaceholder(path);
+    timelineOf(node)->gotoFrameAndPlay(0, true);
+    return node;
+}
+
+engine::Node* loopLayout(const std::string& path, int first, int last) {
+    engine::Node* node = layoutOrPlaceholder(path);
+    engine::ActionTimeline* timeline = timelineOf(node);
+    const bool placeholder = node->getChildByName("placeholder") != nullptr;  // it has frames 0..30 only
+    timeline->gotoFrameAndPlay(placeholder ? 0 : first, placeholder ? timeline->getDuration() : last, true);
+    return node;
+}
+
+FrameEventHandler atFirstEvent(std::function<void()> action) {
+    auto pending = std::make_shared<bool>(true);
+    return [pending, action](const engine::EventFrame&) {
+        if (!*pending) return;
+        *pending = false;
+        if (action) action();
+    };
+}
+
+// --- Particles --------------------------------------------------------------------------------------
+
+engine::ParticleSystem* playParticlesOnce(engine::Node* parent, const std::string& file, engine::Point pos,
+                                          float scale, std::function<void()> done) {
+    engine::ParticleSystem* burst = engine::ParticleSystem::create(file);
+    burst->setName(file);
+    burst->setPosition(pos);
+    burst->setScale(scale);
+    if (done) {
+        // Looked at once a frame: the burst's end depends on its particles' random lives.
+        auto* watch = engine::Sequence::create(engine::DelayTime::create(1.f / 60.f),
+                                               engine::CallFunc::create([burst, done]() {
+                                                   if (!burst->isFinished()) return;
+                                                   done();
+                                                   burst->removeFromParent();
+                                               }));
+        burst->runAction(engine::RepeatForever::create(watch));
+    } else {
+        burst->setAutoRemoveOnFinish(true);
+    }
+    if (parent) parent->addChild(burst);
+    return burst;
 }
 
 void removeNamedChild(engine::Node* parent, const std::string& name) {

@@ -5,15 +5,25 @@
 // and gives sizes only to its cells, pieces, background and digits; so a picture keeps the
 // node's content size as the board set it (0 unless set): with no size the picture is drawn at
 // its natural size with its anchor point on the node's position, with a size it fills the
-// content rectangle. Names that are no picture (layouts, particle files, label texts) are kept
-// and draw nothing; a picture whose file or frame is missing draws a placeholder box (a cell's
+// content rectangle. A picture whose file or frame is missing draws a placeholder box (a cell's
 // size unless the node has one).
+//
+// The layout animations of the board and the battle ("export/...csb") are played from here too,
+// on the engine's layouts and timelines (docs/layout-format.md): a layout node carries its
+// content path as its name and its timeline as an action tagged kTimelineTag. A layout file that
+// is missing when it is played shows a placeholder box for half a second instead (with one frame
+// event half-way, so that whatever waits on the animation goes on) and logs one line naming it.
 
 #include <functional>
 #include <string>
 
+#include "engine/action_timeline.h"
 #include "engine/sprite.h"
 #include "engine/types.h"
+
+namespace engine {
+class ParticleSystem;
+}
 
 class BoardSprite : public engine::Sprite {
 public:
@@ -50,15 +60,34 @@ private:
 // Removes the child of that name if there is one (quietly: most calls find none).
 void removeNamedChild(engine::Node* parent, const std::string& name);
 
-// A layout animation played once ("export/" ... ".csb"): onEvent runs at its frame event (if
-// it has one), onLastFrame at its last frame, after which the node removes itself. Returns the
-// node (autoreleased, already added to parent at z).
-BoardSprite* playLayoutOnce(engine::Node* parent, const std::string& layout, const engine::Point& pos, int z,
-                            std::function<void()> onLastFrame, std::function<void()> onEvent = {});
+// --- Layout animations ------------------------------------------------------------------------------
 
-// A layout animation that loops until removed (borders, shield and attack-up effects); not
-// yet added anywhere (autoreleased).
-BoardSprite* playLayoutLooping(const std::string& layout);
+constexpr int kTimelineTag = 0x7e1;  // the tag of a layout node's timeline action
+using FrameEventHandler = std::function<void(const engine::EventFrame&)>;
+
+// A layout's tree with its timeline running on it (not started, not added anywhere;
+// autoreleased); null and one log line when the file is missing or not a layout.
+engine::Node* createLayout(const std::string& path);
+engine::ActionTimeline* timelineOf(const engine::Node* layout);  // null for a node without one
+
+// Plays a layout once from frame 0 at pos on parent: onEvent at each frame event, onLastFrame at
+// the last frame, then the node removes itself. Returns the node (autoreleased, added to parent
+// at z). A null parent gives null and runs onLastFrame at once.
+engine::Node* playLayoutOnce(engine::Node* parent, const std::string& path, engine::Point pos, int z,
+                             std::function<void()> onLastFrame = {}, FrameEventHandler onEvent = {});
+// The same for one named clip of the layout ("attack"); an unknown clip plays the whole layout.
+engine::Node* playClipOnce(engine::Node* parent, const std::string& path, const std::string& clip,
+                           engine::Point pos, int z, std::function<void()> onLastFrame = {});
+
+// A layout looping from frame 0 (or over the frames first..last), not added anywhere (autoreleased).
+engine::Node* loopLayout(const std::string& path);
+engine::Node* loopLayout(const std::string& path, int first, int last);
+
+// A frame-event handler that runs action at the first event only (an effect that has several
+// events still moves the game on once).
+FrameEventHandler atFirstEvent(std::function<void()> action);
+
+// --- Frames and particles ---------------------------------------------------------------------------
 
 // The frames prefix + 1, 2, ... + ".png" of an atlas plist played once at pos, frameDelay
 // seconds each, then removed (one frame's time when the atlas is missing). Returns the node
@@ -66,14 +95,8 @@ BoardSprite* playLayoutLooping(const std::string& layout);
 BoardSprite* playFramesOnce(engine::Node* parent, const std::string& plist, const std::string& prefix,
                             float frameDelay, const engine::Point& pos);
 
-// Clear particles from a particle file, played once at pos (scaled) and removed when done.
-BoardSprite* playParticlesOnce(engine::Node* parent, const std::string& particles, const engine::Point& pos,
-                               float scale, std::function<void()> done = {});
-
-// Seconds from the start of a layout animation to its frame event and to its last frame. The
-// board's layouts are content; these are the lengths the game is timed by.
-struct LayoutTiming {
-    float eventAt = 0.f;
-    float length = 0.5f;
-};
-LayoutTiming layoutTiming(const std::string& layout);
+// A particle burst from a particle file at pos (scaled), through the engine's particle system:
+// done runs when its last particle has died, and then it removes itself. Added to parent when
+// there is one (autoreleased).
+engine::ParticleSystem* playParticlesOnce(engine::Node* parent, const std::string& file, engine::Point pos,
+                                          float scale, std::function<void()> done = {});

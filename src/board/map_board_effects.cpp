@@ -96,13 +96,13 @@ void MapBoard::colourBlast(MapGrid* at, int itemId) {
         resumeLoop();
     };
     playLayoutOnce(effectLayer, "export/item/item_0_10.csb", at->getPosition(), 0, afterBlast,
-                   [this]() { shakeBattleScene(); });
+                   atFirstEvent([this]() { shakeBattleScene(); }));
 }
 
 void MapBoard::showPairEffectSingle(MapGrid* target, MapGrid* source, MapItemBuff b) {
     pauseLoop();
     setOpLock();
-    auto* streak = playLayoutLooping("export/item/item_0_11.csb");
+    engine::Node* streak = loopLayout("export/item/item_0_11.csb");
     streak->setPosition(source->getPosition());
     streak->setRotation(getAngle(source->getPosition(), target->getPosition()) + 180.f);
     effectLayer->addChild(streak, 5);
@@ -160,7 +160,7 @@ void MapBoard::clearAllEffect(MapGrid* a, MapGrid* b) {
         resumeLoop();
     };
     playLayoutOnce(effectLayer, "export/item/item_0_10.csb", a->getPosition(), 0, afterBlast,
-                   [this]() { shakeBattleScene(); });
+                   atFirstEvent([this]() { shakeBattleScene(); }));
 }
 
 void MapBoard::showPairEffectAll(std::vector<int> path) {
@@ -179,7 +179,8 @@ void MapBoard::showPairEffectAll(std::vector<int> path) {
             unsetOpLock();
         }
     };
-    BoardSprite* beam = playLayoutOnce(effectLayer, "export/item/item_0_4.csb", from, 5, {}, atFrame15);
+    engine::Node* beam =
+        playLayoutOnce(effectLayer, "export/item/item_0_4.csb", from, 5, {}, atFirstEvent(atFrame15));
     beam->setRotation(getAngle(from, to) + 90.f);
     beam->setScaleX(from.distance(to) / 557.f);
 }

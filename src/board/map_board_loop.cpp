@@ -93,13 +93,14 @@ void MapBoard::loop(float) {
 
 bool MapBoard::gravityPhase() {
     bool anything = false;
-    bool moved = false;
+    bool moved = false;  // a piece rose or a new one slid in
     for (;;) {
         bool changed = false;
         for (MapGrid* cell : grids)
             if (cell->enablePass() && cell->willEnterItem()) {
                 cell->fill(MOVE_UP);
                 changed = true;
+                moved = true;
             }
         for (MapGrid* cell : grids)
             if (cell->enableMove() && cell->getItem()->fall()) {

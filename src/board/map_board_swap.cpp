@@ -177,7 +177,11 @@ void MapBoard::onSwapDone(MapGrid* a, MapGrid* b, bool viaBooster, bool back) {
     idleTicks = 0;
     swapRunning = false;
     unsetOpLock();
-    if (viaBooster) return;
+    if (viaBooster) {
+        // The tutorial hears every player swap once it has moved, a booster's as well.
+        GameCustomEvent::getInstance()->dispatch("MapBoardItemMoved");
+        return;
+    }
     // Held until the board settles.
     setOpLock();
     turnLockHeld = true;
@@ -270,7 +274,7 @@ void MapBoard::startCombination(int kind, MapGrid* a, MapGrid* b) {
                 resumeLoop();
             };
             playLayoutOnce(effectLayer, "export/item/item_0_10.csb", colour->getPosition(), 0, afterBlast,
-                           [this]() { shakeBattleScene(); });
+                           atFirstEvent([this]() { shakeBattleScene(); }));
             break;
         }
         case 5:

@@ -13,6 +13,7 @@
 #include "engine/event_listener.h"
 #include "engine/layer.h"
 #include "engine/log.h"
+#include "engine/text.h"
 #include "player/user_data.h"
 
 namespace {
@@ -42,19 +43,18 @@ void MapBoard::startWonLevel() {
 
 void MapBoard::playEnemyBeRescued(engine::Point worldPos) {
     engine::Node* parent = overlayParent(this);
-    auto* captive = playLayoutOnce(parent, "export/enemyitem/enemy/enemy_7.csb",
-                                   parent->convertToNodeSpace(worldPos), 99, [this, worldPos]() {
-                                       engine::Node* layer = host().enemyEffectLayer();
-                                       if (!layer) layer = effectLayer;
-                                       // The points count when their label has shown.
-                                       auto* plus = playLayoutOnce(layer, "export/hp/addHpAnimotion.csb",
-                                                                   layer->convertToNodeSpace(worldPos), 0,
-                                                                   [this]() { addScore(kRescuePoints); });
-                                       char label[16];
-                                       std::snprintf(label, sizeof label, "+%d", kRescuePoints);
-                                       plus->addChild(BoardSprite::create(label), 1, "BitmapFontLabel_1");
-                                   });
-    captive->setPicture("export/enemyitem/enemy/enemy_7.csb#attack");
+    playClipOnce(
+        parent, "export/enemyitem/enemy/enemy_7.csb", "attack", parent->convertToNodeSpace(worldPos), 99,
+        [this, worldPos]() {
+            engine::Node* layer = host().enemyEffectLayer();
+            if (!layer) layer = effectLayer;
+            // The points count when their label has shown.
+            engine::Node* plus =
+                playLayoutOnce(layer, "export/hp/addHpAnimotion.csb", layer->convertToNodeSpace(worldPos), 0,
+                               [this]() { addScore(kRescuePoints); });
+            if (auto* label = dynamic_cast<engine::TextBMFont*>(plus->seekByName("BitmapFontLabel_1")))
+                label->setString("+" + std::to_string(kRescuePoints));
+        });
 }
 
 void MapBoard::showDoneBanner(float) {
@@ -206,8 +206,8 @@ void MapBoard::showGameDoneEffect() {
         engine::DelayTime::create(0.04f),
         engine::CallFunc::create([glow]() { glow->setRotation(glow->getRotation() + 8.f); }))));
     overlay->addChild(glow);
-    overlay->addChild(playParticlesOnce(nullptr, "Plist/yellow_succeed.plist", centre, 1.f));
-    auto* hero = playLayoutLooping("pellmoorUI/XiaoOrlavin.csb");
+    playParticlesOnce(overlay, "Plist/yellow_succeed.plist", centre, 1.f);
+    engine::Node* hero = loopLayout("pellmoorUI/XiaoOrlavin.csb");
     hero->setPosition(centre - engine::Vec2(0.f, 35.f));
     hero->setScale(0.67f);
     hero->runAction(engine::Sequence::create(

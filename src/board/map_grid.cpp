@@ -471,7 +471,7 @@ void MapGrid::highlight(int slot) {
     }
     const std::string name = "grid_board_" + std::to_string(slot);
     removeNamedChild(board->effectLayer, name);
-    BoardSprite* border = playLayoutLooping("export/item/grid_border.csb");
+    engine::Node* border = loopLayout("export/item/grid_border.csb");
     border->setPosition(getPosition());
     board->effectLayer->addChild(border, 0, name);
     board->hintNodes[static_cast<std::size_t>(slot)] = border;
@@ -484,7 +484,7 @@ void MapGrid::setSelected(bool selected) {
             BoardSprite* view = item->viewNode;
             view->stopActionByTag(MapItem::kTagIdle);
             if (selectionNode) selectionNode->removeFromParent();
-            BoardSprite* border = playLayoutLooping("export/item/grid_border.csb");
+            engine::Node* border = loopLayout("export/item/grid_border.csb");
             border->setPosition(getPosition());
             board->effectLayer->addChild(border, 0, "selection");
             selectionNode = border;

@@ -120,26 +120,27 @@ void MapItem::updateSprite() {
         sprite->setPosition(at);
         overlay->addChild(sprite);
     };
+    auto addLoop = [overlay](const std::string& layout) { overlay->addChild(loopLayout(layout)); };
     switch (buff) {
         case BUFF_COLOR:
             viewNode->loopFrames("res/item_color.plist", "item_color_", 0.05f, 0.6f, kTagIdle);
-            addPicture("export/item/item_0_13.csb", engine::Vec2::ZERO);
+            addLoop("export/item/item_0_13.csb");
             break;
         case BUFF_ROW:
             addPicture("res/buffeffect2.png", engine::Vec2(-30.f, 0.f));
             addPicture("res/buffeffect2.png", engine::Vec2(30.f, 0.f));
-            addPicture("export/item/item_0_14.csb", engine::Vec2::ZERO);
+            addLoop("export/item/item_0_14.csb");
             break;
         case BUFF_COLUMN:
             addPicture("res/buffeffect2.png", engine::Vec2(0.f, 30.f));
             addPicture("res/buffeffect2.png", engine::Vec2(0.f, -30.f));
-            addPicture("export/item/item_0_14.csb", engine::Vec2::ZERO);
+            addLoop("export/item/item_0_14.csb");
             break;
         case BUFF_RANGE:
             for (const engine::Vec2 corner : {engine::Vec2(-28.f, 28.f), engine::Vec2(28.f, 28.f),
                                               engine::Vec2(-28.f, -28.f), engine::Vec2(28.f, -28.f)})
                 addPicture("res/buffeffect1.png", corner);
-            addPicture("export/item/item_0_14.csb", engine::Vec2::ZERO);
+            addLoop("export/item/item_0_14.csb");
             break;
         case BUFF_ADD_5:
         case BUFF_ADD_10:
@@ -212,7 +213,7 @@ void playFlash(MapBoard* owner, const std::string& layout, engine::Point boardPo
     } else {
         at = layer->convertToNodeSpace(at);
     }
-    BoardSprite* flash = playLayoutOnce(layer, layout, at, 0, {});
+    engine::Node* flash = playLayoutOnce(layer, layout, at, 0, {});
     flash->setRotation(rotation);
 }
 
@@ -420,9 +421,11 @@ void MapItem::setOffPower() {
             owner->addLimitValueAndUpdate(10);
             break;
         case BUFF_TRIPLE_ROW:
+            // The piece's own cell is already cleared: clearing it again would set off the
+            // special piece just made there.
             for (MapGrid* line : {cell->up(), cell, cell->down()}) {
                 if (!line) continue;
-                line->clear(0);
+                if (line != cell) line->clear(0);
                 lineWalk(line, MOVE_LEFT, false);
                 lineWalk(line, MOVE_RIGHT, false);
             }
@@ -430,7 +433,7 @@ void MapItem::setOffPower() {
         case BUFF_TRIPLE_COLUMN:
             for (MapGrid* line : {cell->left(), cell, cell->right()}) {
                 if (!line) continue;
-                line->clear(0);
+                if (line != cell) line->clear(0);
                 lineWalk(line, MOVE_UP, false);
                 lineWalk(line, MOVE_DOWN, false);
             }
@@ -459,13 +462,13 @@ void MapItem::gainBuffs(Buffs kind, int turns) {
         }
         buffTurns[BUFFS_SHIELD] = turns;
         removeNamedChild(this, "shield");
-        addChild(playLayoutLooping("export/prop/toolEffect_hudun.csb"), 2, "shield");
+        addChild(loopLayout("export/prop/toolEffect_hudun.csb"), 2, "shield");
         playSound(37);
         return;
     }
     buffTurns[BUFFS_ATTACK_UP] = turns;
     removeNamedChild(this, "up");
-    addChild(playLayoutLooping("export/prop/toolEffect_jili.csb"), 1, "up");
+    addChild(loopLayout("export/prop/toolEffect_jili.csb"), 1, "up");
 }
 
 void MapItem::updateBuffs() {

@@ -74,9 +74,9 @@ bool MapItem_9::clear(int) {
     if (hits > 0) {
         // Burning: frames 33..64 after the first hit, 65..96 after the second.
         removeNamedChild(viewNode, "fire");
-        const std::string clip = hits == 2 ? "33-64" : "65-96";
-        auto* fire = playLayoutLooping("export/item/LiangCangFire.csb");
-        fire->setPicture("export/item/LiangCangFire.csb#" + clip);
+        const bool firstHit = hits == 2;
+        engine::Node* fire =
+            loopLayout("export/item/LiangCangFire.csb", firstHit ? 33 : 65, firstHit ? 64 : 96);
         fire->setPosition(viewNode->getContentSize().width / 2.f, viewNode->getContentSize().height / 2.f);
         viewNode->addChild(fire, 1, "fire");
         return true;

@@ -1,5 +1,6 @@
 #include "data/data_file.h"
 
+#include "datafile/outside_input.h"
 #include "engine/file_utils.h"
 #include "engine/log.h"
 
@@ -15,12 +16,10 @@ bool readText(const std::string& path, std::string& text) {
     return true;
 }
 
-bool readBytes(const std::string& path, std::vector<uint8_t>& bytes, std::string& fullPath) {
-    const auto& files = engine::FileUtils::getInstance();
-    fullPath = files.fullPathForFilename(path);
-    if (fullPath.empty()) return false;
-    bytes = files.getDataFromFile(fullPath);
-    return true;
+bool readBytes(const std::string& path, std::size_t maxBytes, std::vector<uint8_t>& bytes, std::string& fullPath,
+               std::uintmax_t& fileSize) {
+    fullPath = engine::FileUtils::getInstance().fullPathForFilename(path);
+    return !fullPath.empty() && datafile::readFileStart(fullPath, maxBytes, bytes, fileSize);
 }
 
 }  // namespace datareader

@@ -24,10 +24,16 @@ SysMap* SysMap::create(int sourceChapter, int levelId) {
     const std::string path = getLevelFilePath(levelId);
     std::vector<uint8_t> bytes;
     std::string fullPath;
-    if (!datareader::readBytes(path, bytes, fullPath)) {
+    std::uintmax_t size = 0;
+    // A level file has a known size: a longer one is never read past it.
+    if (!datareader::readBytes(path, datafile::kLevelByteSize, bytes, fullPath, size)) {
         engine::log("SysMap: level file %s not found (0 bytes), level %d cannot be played", path.c_str(),
                     levelId);
         return nullptr;
+    }
+    if (size > datafile::kLevelByteSize) {
+        engine::log("SysMap: level file %s has %ju bytes, only the first %zu are read", fullPath.c_str(), size,
+                    datafile::kLevelByteSize);
     }
     return createWithData(sourceChapter, levelId, bytes, fullPath);
 }

@@ -13,15 +13,32 @@
 
 namespace {
 
-enum class ReadState { Missing, Broken, Ok };
+enum class ReadState { Missing, Broken, Damaged, Ok };
 
-// A file that exists but yields no dictionary (bad XML, a cut-off write, an empty file) is broken.
-ReadState readDict(const std::string& path, engine::ValueMap& out) {
+using SaveResult = ProfileFile::SaveResult;
+
+// A file that exists but yields no dictionary (bad XML, a cut-off write, an empty file) is broken;
+// one that yields a dictionary with values that cannot be read is damaged.
+ReadState readDict(const std::string& path, engine::ValueMap& out, std::vector<std::string>& unreadable) {
     const auto& files = engine::FileUtils::getInstance();
+    unreadable.clear();
     if (!files.isFileExist(path)) return ReadState::Missing;
     const std::string contents = files.getStringFromFile(path);
-    out = files.getValueMapFromData(contents.data(), contents.size(), path);
-    return out.empty() ? ReadState::Broken : ReadState::Ok;
+    if (!files.salvageValueMapFromData(contents.data(), contents.size(), path, out, unreadable) || out.empty())
+        return ReadState::Broken;
+    return unreadable.empty() ? ReadState::Ok : ReadState::Damaged;
+}
+
+bool isUsable(ReadState state) {
+    return state == ReadState::Ok || state == ReadState::Damaged;
+}
+
+SaveResult succeeded() {
+    return {true, {}};
+}
+
+SaveResult failed(const std::string& what, const std::string& path, int error) {
+    return {false, what + " " + path + ": " + std::strerror(error)};
 }
 
 bool writeAll(int fd, const std::string& contents) {
@@ -50,10 +67,9 @@ void syncDirectory(const std::string& dir) {
     ::close(fd);
 }
 
-bool renameFile(const std::string& from, const std::string& to) {
-    if (std::rename(from.c_str(), to.c_str()) == 0) return true;
-    engine::log("ProfileFile: cannot rename %s to %s: %s", from.c_str(), to.c_str(), std::strerror(errno));
-    return false;
+SaveResult renameFile(const std::string& from, const std::string& to) {
+    if (std::rename(from.c_str(), to.c_str()) == 0) return succeeded();
+    return failed("cannot rename " + from + " to", to, errno);
 }
 
 }  // namespace
@@ -70,22 +86,41 @@ bool ProfileFile::backupExists() const {
 
 ProfileFile::LoadResult ProfileFile::load() const {
     LoadResult result;
-    const ReadState main = readDict(_path, result.dict);
+    const ReadState main = readDict(_path, result.dict, result.unreadable);
     if (main == ReadState::Ok) {
         result.source = Source::Main;
         return result;
     }
-    if (main == ReadState::Broken) result.movedCorrupt = moveAsideCorrupt();
+    if (main == ReadState::Damaged) {
+        // What can be read is newer than the backup, so it is kept; the file itself is kept once
+        // for whoever wants to see what went wrong, and the next save writes a whole one.
+        result.source = Source::Main;
+        for (const std::string& what : result.unreadable)
+            engine::log("ProfileFile: %s: %s; the key takes its default", _path.c_str(), what.c_str());
+        const SaveResult moved = moveAsideCorrupt();
+        result.movedCorrupt = moved.ok;
+        engine::log("ProfileFile: %s has %zu unreadable value(s); %s; the rest of it is loaded", _path.c_str(),
+                    result.unreadable.size(), moved.ok ? "moved aside" : moved.error.c_str());
+        return result;
+    }
+    std::string notMoved;
+    if (main == ReadState::Broken) {
+        const SaveResult moved = moveAsideCorrupt();
+        result.movedCorrupt = moved.ok;
+        notMoved = moved.error;
+    }
 
-    const ReadState backup = readDict(backupPath(), result.dict);
-    result.source = backup == ReadState::Ok ? Source::Backup : Source::Nothing;
-    if (backup != ReadState::Ok) result.dict.clear();
+    const ReadState backup = readDict(backupPath(), result.dict, result.unreadable);
+    result.source = isUsable(backup) ? Source::Backup : Source::Nothing;
+    if (!isUsable(backup)) result.dict.clear();
+    for (const std::string& what : result.unreadable)
+        engine::log("ProfileFile: %s: %s; the key takes its default", backupPath().c_str(), what.c_str());
 
-    const std::string loaded = backup == ReadState::Ok ? backupPath() : std::string("the defaults");
+    const std::string loaded = isUsable(backup) ? backupPath() : std::string("the defaults");
     if (main == ReadState::Broken)
         engine::log("ProfileFile: %s does not parse; %s; loaded %s", _path.c_str(),
-                    result.movedCorrupt ? "moved aside" : "could not move it aside", loaded.c_str());
-    else if (backup == ReadState::Ok)
+                    result.movedCorrupt ? "moved aside" : notMoved.c_str(), loaded.c_str());
+    else if (isUsable(backup))
         engine::log("ProfileFile: %s is missing; loaded %s", _path.c_str(), loaded.c_str());
     else if (backup == ReadState::Broken)
         engine::log("ProfileFile: %s is missing and %s does not parse; loaded the defaults", _path.c_str(),
@@ -93,46 +128,48 @@ ProfileFile::LoadResult ProfileFile::load() const {
     return result;
 }
 
-bool ProfileFile::save(const engine::ValueMap& dict) const {
+ProfileFile::SaveResult ProfileFile::save(const engine::ValueMap& dict) const {
     const std::string xml = engine::FileUtils::getInstance().valueMapToXml(dict);
-    return writeTemporary(xml) && commitTemporary();
+    SaveResult result = writeTemporary(xml);
+    if (result) result = commitTemporary();
+    if (!result) engine::log("ProfileFile: cannot save %s: %s", _path.c_str(), result.error.c_str());
+    return result;
 }
 
-bool ProfileFile::writeTemporary(const std::string& contents) const {
+ProfileFile::SaveResult ProfileFile::writeTemporary(const std::string& contents) const {
     const std::string tmp = temporaryPath();
     const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        engine::log("ProfileFile: cannot create %s: %s", tmp.c_str(), std::strerror(errno));
-        return false;
-    }
+    if (fd < 0) return failed("cannot create", tmp, errno);
     const bool ok = writeAll(fd, contents) && ::fsync(fd) == 0;
     const int savedErrno = errno;
     ::close(fd);
-    if (!ok) {
-        engine::log("ProfileFile: cannot write %s: %s", tmp.c_str(), std::strerror(savedErrno));
-        ::unlink(tmp.c_str());
-    }
-    return ok;
+    if (ok) return succeeded();
+    ::unlink(tmp.c_str());
+    return failed("cannot write", tmp, savedErrno);
 }
 
-bool ProfileFile::commitTemporary() const {
+ProfileFile::SaveResult ProfileFile::commitTemporary() const {
     // The old file becomes the backup first: killed between the two renames, the main file is
     // missing and load() takes the backup, which is the last good profile. Only a file that
-    // parses may replace the backup; a broken one goes aside instead.
+    // reads whole may replace the backup; a broken or damaged one goes aside instead.
     engine::ValueMap previous;
-    switch (readDict(_path, previous)) {
+    std::vector<std::string> unreadable;
+    SaveResult cleared = succeeded();
+    switch (readDict(_path, previous, unreadable)) {
         case ReadState::Missing:
             break;
         case ReadState::Broken:
-            if (!moveAsideCorrupt()) return false;
+        case ReadState::Damaged:
+            cleared = moveAsideCorrupt();
             break;
         case ReadState::Ok:
-            if (!renameFile(_path, backupPath())) return false;
+            cleared = renameFile(_path, backupPath());
             break;
     }
-    const bool ok = renameFile(temporaryPath(), _path);
+    if (!cleared) return cleared;
+    const SaveResult committed = renameFile(temporaryPath(), _path);
     syncDirectory(directoryOf(_path));
-    return ok;
+    return committed;
 }
 
 std::string ProfileFile::freeCorruptPath() const {
@@ -144,6 +181,6 @@ std::string ProfileFile::freeCorruptPath() const {
     return candidate;
 }
 
-bool ProfileFile::moveAsideCorrupt() const {
+ProfileFile::SaveResult ProfileFile::moveAsideCorrupt() const {
     return renameFile(_path, freeCorruptPath());
 }

@@ -1,9 +1,12 @@
 #include "player/user_data.h"
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 #include "app/game_custom_event.h"
 #include "app/global.h"
@@ -18,7 +21,8 @@ namespace {
 UserData* s_instance = nullptr;
 
 constexpr const char* kNewBoxStatus = "111";  // three closed chests of one chapter
-constexpr int kMaxStarsPerLevel = 9;          // stars are stored as one decimal digit per level
+constexpr int kNewBoxStatusNumber = 111;      // the same, as the entries read from the file
+constexpr int kMaxStarsPerLevel = 3;
 
 // Whole seconds since the epoch from the game's clock, kept inside the int range of the file.
 int nowSeconds() {
@@ -41,21 +45,155 @@ engine::ValueVector toValueVector(const std::vector<int>& list) {
     return engine::ValueVector(list.begin(), list.end());
 }
 
-// Overwrites the first entries of list with those of the stored array; a value of another type
-// leaves the list as it is.
-void readIntArrayInto(const engine::Value& stored, std::vector<int>& list) {
-    if (stored.getType() != engine::Value::Type::VECTOR) return;
-    const auto& array = stored.asValueVector();
-    const std::size_t n = std::min(list.size(), array.size());
-    for (std::size_t i = 0; i < n; ++i) list[i] = array[i].asInt();
+// ---- Reading the file: every value is checked, so that one bad value costs only itself ----
+
+struct IntRange {
+    int low;
+    int high;
+};
+constexpr IntRange kAnyInt{INT_MIN, INT_MAX};
+constexpr IntRange kAmount{0, INT_MAX};  // counts, amounts, dates and times
+constexpr IntRange kLevelId{0, Global::kLevelCount};
+constexpr IntRange kPieceRank{1, SysPiece::kMaxRank};
+constexpr IntRange kChestDigits{0, 999};  // three chest states of one chapter, as a number
+
+constexpr std::size_t kMaxQuoted = 80;
+
+// What a stored value holds, for a log line: never more than a short quote of a text.
+std::string describe(const engine::Value& value) {
+    switch (value.getType()) {
+        case engine::Value::Type::STRING: {
+            const std::string& text = value.asString();
+            return "'" + text.substr(0, kMaxQuoted) + (text.size() > kMaxQuoted ? "...'" : "'");
+        }
+        case engine::Value::Type::VECTOR:
+            return "a list";
+        case engine::Value::Type::MAP:
+            return "a dictionary";
+        default:
+            return value.asString();
+    }
 }
 
-void readInt(const engine::ValueMap& dict, const char* key, int& field) {
-    if (dict.has(key)) field = dict.at(key).asInt();
+// The whole number a text holds, if all of it is one.
+std::optional<double> numberInText(std::string_view text) {
+    while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+    double v = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v)) return std::nullopt;
+    return std::trunc(v);
+}
+
+// The number a stored value holds, kept whole (beyond the int range too, so that the range check
+// can bring it back); nothing for a value that holds none.
+std::optional<double> numberIn(const engine::Value& value) {
+    switch (value.getType()) {
+        case engine::Value::Type::INTEGER:
+            return value.asInt();
+        case engine::Value::Type::FLOAT:
+        case engine::Value::Type::DOUBLE: {
+            const double v = value.asDouble();
+            if (!std::isfinite(v)) return std::nullopt;
+            return std::trunc(v);
+        }
+        case engine::Value::Type::STRING:
+            return numberInText(value.asString());
+        default:
+            return std::nullopt;
+    }
+}
+
+// A null value could not be read from the file at all and was named there already; it leaves the
+// field as it is, like a value that holds no number. A number outside range is brought into it.
+void readIntValue(const engine::Value& stored, const std::string& name, int& field, IntRange range) {
+    if (stored.isNull()) return;
+    const std::optional<double> number = numberIn(stored);
+    if (!number) {
+        engine::log("UserData: '%s' holds %s, not a number; it keeps %d", name.c_str(), describe(stored).c_str(),
+                    field);
+        return;
+    }
+    const double kept = std::clamp(*number, static_cast<double>(range.low), static_cast<double>(range.high));
+    if (kept != *number)
+        engine::log("UserData: '%s' is %s, outside %d..%d; it becomes %d", name.c_str(), describe(stored).c_str(),
+                    range.low, range.high, static_cast<int>(kept));
+    field = static_cast<int>(kept);
+}
+
+void readInt(const engine::ValueMap& dict, const char* key, int& field, IntRange range = kAnyInt) {
+    if (dict.has(key)) readIntValue(dict.at(key), key, field, range);
 }
 
 void readBool(const engine::ValueMap& dict, const char* key, bool& field) {
-    if (dict.has(key)) field = dict.at(key).asBool();
+    if (!dict.has(key)) return;
+    const engine::Value& stored = dict.at(key);
+    if (stored.isNull()) return;
+    const bool isFlag = stored.getType() == engine::Value::Type::BOOLEAN ||
+                        (stored.getType() == engine::Value::Type::INTEGER && (stored.asInt() == 0 || stored.asInt() == 1));
+    if (!isFlag) {
+        engine::log("UserData: '%s' holds %s, not true or false; it keeps %s", key, describe(stored).c_str(),
+                    field ? "true" : "false");
+        return;
+    }
+    field = stored.asBool();
+}
+
+// The stored list under key, or null when there is none: a value of another type is named and
+// leaves the defaults.
+const engine::ValueVector* storedList(const engine::ValueMap& dict, const char* key) {
+    if (!dict.has(key) || dict.at(key).isNull()) return nullptr;
+    const engine::Value& stored = dict.at(key);
+    if (stored.getType() == engine::Value::Type::VECTOR) return &stored.asValueVector();
+    engine::log("UserData: '%s' holds %s, not a list; it keeps its defaults", key, describe(stored).c_str());
+    return nullptr;
+}
+
+std::string entryName(const char* key, std::size_t index) {
+    return std::string(key) + "[" + std::to_string(index) + "]";
+}
+
+// Overwrites the first entries of list with those of the stored list; an entry that cannot be read
+// keeps its value.
+void readIntArrayInto(const engine::ValueMap& dict, const char* key, std::vector<int>& list, IntRange range) {
+    const engine::ValueVector* array = storedList(dict, key);
+    if (!array) return;
+    const std::size_t n = std::min(list.size(), array->size());
+    for (std::size_t i = 0; i < n; ++i) readIntValue((*array)[i], entryName(key, i), list[i], range);
+}
+
+// Replaces list by the stored list, each entry read as an integer; an entry that cannot be read
+// takes fallback. False when there is no stored list.
+bool readIntList(const engine::ValueMap& dict, const char* key, std::vector<int>& list, int fallback,
+                 IntRange range) {
+    const engine::ValueVector* array = storedList(dict, key);
+    if (!array) return false;
+    list.assign(array->size(), fallback);
+    for (std::size_t i = 0; i < array->size(); ++i) readIntValue((*array)[i], entryName(key, i), list[i], range);
+    return true;
+}
+
+// One decimal digit per won level, at most one per level of the game.
+std::vector<int> starsFromText(const std::string& text) {
+    const std::size_t levels = std::min(text.size(), static_cast<std::size_t>(Global::kLevelCount));
+    if (text.size() > levels)
+        engine::log("UserData: 'mapStar' holds %zu levels; those after level %zu are dropped", text.size(), levels);
+    std::vector<int> stars;
+    for (std::size_t i = 0; i < levels; ++i) {
+        const char c = text[i];
+        const int level = static_cast<int>(i) + 1;
+        if (c < '0' || c > '9') {
+            engine::log("UserData: 'mapStar' level %d reads '%c', not a number of stars; it gets 0", level, c);
+            stars.push_back(0);
+        } else if (c - '0' > kMaxStarsPerLevel) {
+            engine::log("UserData: 'mapStar' level %d has %d stars, more than %d; it gets %d", level, c - '0',
+                        kMaxStarsPerLevel, kMaxStarsPerLevel);
+            stars.push_back(kMaxStarsPerLevel);
+        } else {
+            stars.push_back(c - '0');
+        }
+    }
+    return stars;
 }
 
 int starsOf(const std::vector<int>& stars, int level) {
@@ -105,20 +243,22 @@ void UserData::setDefaults() {
 void UserData::loadData() {
     const ProfileFile file(_path);
     // A new profile is written first and read back like any other, so the file always exists.
-    if (!file.mainExists() && !file.backupExists()) saveData();
+    // When even that fails there is nothing to read, and the failure has been logged once.
+    if (!file.mainExists() && !file.backupExists() && !saveData()) return;
     fromValueMap(file.load().dict);
-    // Restored from the backup (or the defaults after a broken file): make the main file whole again.
+    // Restored from the backup, the defaults or a damaged file: make the main file whole again.
     if (!file.mainExists()) saveData();
 }
 
 bool UserData::saveData() {
-    if (ProfileFile(_path).save(toValueMap())) return true;
-    engine::log("UserData: cannot save the profile to %s", _path.c_str());
-    return false;
+    const ProfileFile::SaveResult saved = ProfileFile(_path).save(toValueMap());
+    _lastSaveError = saved.ok ? std::string() : "cannot save the profile to " + _path + ": " + saved.error;
+    return saved.ok;
 }
 
 void UserData::timer(float /*dt*/) {
     if (_apInfinite) return;
+    clampApTimeToNow();
     const int64_t now = nowSeconds();
     // The clock keeps the unfinished part of an interval; missed intervals are credited at once.
     int points = 0;
@@ -127,6 +267,16 @@ void UserData::timer(float /*dt*/) {
         ++points;
     }
     if (points > 0) addAP(points);
+}
+
+// A clock set back leaves the energy clock in the future, where no point would come until the
+// wall clock caught up again; it restarts from now instead.
+void UserData::clampApTimeToNow() {
+    const int now = nowSeconds();
+    if (_apTime <= now) return;
+    engine::log("UserData: the energy clock is %d s in the future (the clock was set back); it restarts now",
+                _apTime - now);
+    _apTime = now;
 }
 
 // ---- File contents ---------------------------------------------------------------------------
@@ -172,53 +322,54 @@ engine::ValueMap UserData::toValueMap() const {
     return dict;
 }
 
-// A missing key keeps its default; an array of another type is ignored.
+// A missing key keeps its default; a value that cannot be read keeps it too, and one outside its
+// range is brought into it, each with one log line naming the key.
 void UserData::fromValueMap(const engine::ValueMap& dict) {
     readInt(dict, "sceneId", _sceneId);
-    readInt(dict, "ap", _ap);
-    readInt(dict, "ap_max", _apMax);
+    readInt(dict, "ap", _ap, kAmount);
+    readInt(dict, "ap_max", _apMax, kAmount);
     readBool(dict, "ap_infinite", _apInfinite);
-    if (dict.at("ap_time").asInt() > 0) _apTime = dict.at("ap_time").asInt();
+    int apTime = 0;
+    readInt(dict, "ap_time", apTime);
+    if (apTime > 0) _apTime = apTime;
+    clampApTimeToNow();
 
     if (dict.has("mapStar")) {
-        const std::string text = dict.at("mapStar").asString();
-        _mapStars.clear();
-        for (std::size_t i = 0; i < text.size() && i < static_cast<std::size_t>(Global::kLevelCount); ++i) {
-            const char c = text[i];
-            _mapStars.push_back(c >= '0' && c <= '9' ? c - '0' : 0);
-        }
+        const engine::Value& stored = dict.at("mapStar");
+        if (stored.getType() == engine::Value::Type::STRING || stored.getType() == engine::Value::Type::INTEGER)
+            _mapStars = starsFromText(stored.asString());
+        else if (!stored.isNull())
+            engine::log("UserData: 'mapStar' holds %s, not a text of stars; no level is won",
+                        describe(stored).c_str());
     }
 
-    readIntArrayInto(dict.at("props"), _props);
-    if (dict.at("boxStatus").getType() == engine::Value::Type::VECTOR) {
-        _boxStatus.clear();
-        for (const auto& entry : dict.at("boxStatus").asValueVector()) _boxStatus.emplace_back(entry.asInt());
-    }
-    if (dict.at("chapterStoryStatus").getType() == engine::Value::Type::VECTOR) {
-        _chapterStoryStatus.clear();
-        for (const auto& entry : dict.at("chapterStoryStatus").asValueVector())
-            _chapterStoryStatus.push_back(entry.asInt());
-    }
-    readIntArrayInto(dict.at("propsBuyTime"), _propsBuyTime);
-    readIntArrayInto(dict.at("buyGiftPackList"), _buyGiftPackList);
+    readIntArrayInto(dict, "props", _props, kAmount);
+    std::vector<int> chests;
+    if (readIntList(dict, "boxStatus", chests, kNewBoxStatusNumber, kChestDigits))
+        _boxStatus.assign(chests.begin(), chests.end());
+    readIntList(dict, "chapterStoryStatus", _chapterStoryStatus, 0, kAnyInt);
+    readIntArrayInto(dict, "propsBuyTime", _propsBuyTime, kAmount);
+    readIntArrayInto(dict, "buyGiftPackList", _buyGiftPackList, kAmount);
 
     // Always one rank per catalogue piece, so a short array cannot leave a piece without one.
-    readIntArrayInto(dict.at("pieces"), _pieces);
+    readIntArrayInto(dict, "pieces", _pieces, kPieceRank);
     Sys* sys = Sys::getInstance();
     for (std::size_t i = 0; i < _pieces.size(); ++i)
         if (SysPiece* piece = sys->getPieceById(static_cast<int>(i) + 1)) piece->upGradeToRank(_pieces[i]);
 
-    if (dict.has("addMaxApTime")) setAddMaxApTime(dict.at("addMaxApTime").asInt());
-    readInt(dict, "today", _today);
-    readInt(dict, "gold", _gold);
-    readInt(dict, "gem", _gem);
-    readInt(dict, "exp", _exp);
-    readInt(dict, "buyedGift", _buyedGift);
-    readInt(dict, "dailyBuyDate", _dailyBuyDate);
-    readInt(dict, "buyDailyCnt", _buyDailyCnt);
-    readInt(dict, "totalBuyDailyCnt", _totalBuyDailyCnt);
+    int maxApPurchases = getAddMaxApTime();
+    readInt(dict, "addMaxApTime", maxApPurchases, kAmount);
+    setAddMaxApTime(maxApPurchases);
+    readInt(dict, "today", _today, kAmount);
+    readInt(dict, "gold", _gold, kAmount);
+    readInt(dict, "gem", _gem, kAmount);
+    readInt(dict, "exp", _exp, kAmount);
+    readInt(dict, "buyedGift", _buyedGift, kAmount);
+    readInt(dict, "dailyBuyDate", _dailyBuyDate, kAmount);
+    readInt(dict, "buyDailyCnt", _buyDailyCnt, kAmount);
+    readInt(dict, "totalBuyDailyCnt", _totalBuyDailyCnt, kAmount);
     readInt(dict, "unlockMapId", _unlockMapId);
-    readInt(dict, "openMapId", _openMapId);
+    readInt(dict, "openMapId", _openMapId, kLevelId);
     readBool(dict, "isFirstEnterGame", isFirstEnterGame);
     readBool(dict, "isFirstPassChapter", isFirstPassChapter);
     readBool(dict, "isFirstPopStrengthen", isFirstPopStrengthen);
@@ -228,7 +379,7 @@ void UserData::fromValueMap(const engine::ValueMap& dict) {
     readBool(dict, "isSoundOn", isSoundOn);
     readBool(dict, "buyGoldDiscount", buyGoldDiscount);
     readBool(dict, "buyYiFenQian", _buyYiFenQian);
-    readInt(dict, "buyPackageCnt", _buyPackageCnt);
+    readInt(dict, "buyPackageCnt", _buyPackageCnt, kAmount);
 }
 
 // ---- Energy ----------------------------------------------------------------------------------
@@ -258,7 +409,8 @@ int UserData::getNextAddApTime() const {
     if (_apInfinite || _ap >= _apMax) return 0;
     const int64_t left = static_cast<int64_t>(_apTime) + kApInterval - nowSeconds();
     if (left < 0) return -1;
-    return static_cast<int>(std::min<int64_t>(left, INT_MAX));
+    // Until the next tick restarts a clock left in the future, the wait shown is one interval.
+    return static_cast<int>(std::min<int64_t>(left, kApInterval));
 }
 
 int UserData::getAddMaxApTime() const {
@@ -340,8 +492,8 @@ int UserData::getMapStar(int level) const {
 
 void UserData::setMapStar(int level, int stars) {
     const int won = static_cast<int>(_mapStars.size());
-    // Levels are won in order; a level beyond the next one, or stars that do not fit one digit,
-    // would put stars under the wrong level in the file.
+    // Levels are won in order; a level beyond the next one would put stars under the wrong level
+    // in the file, and no level gives more than three stars.
     if (level < 1 || level > won + 1 || level > Global::kLevelCount || stars > kMaxStarsPerLevel) {
         engine::log("UserData::setMapStar: level %d with %d stars refused (%d levels won)", level, stars,
                     won);
@@ -383,6 +535,10 @@ int UserData::getOldNextMapId() const {
 bool UserData::upPiece(int id) {
     if (id < 1 || id > static_cast<int>(_pieces.size())) return false;
     int& rank = _pieces[static_cast<std::size_t>(id - 1)];
+    if (rank >= SysPiece::kMaxRank) {
+        engine::log("UserData::upPiece: piece %d is at the top rank %d already", id, rank);
+        return false;
+    }
     ++rank;
     if (SysPiece* piece = Sys::getInstance()->getPieceById(id)) piece->upGradeToRank(rank);
     return true;

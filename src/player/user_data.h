@@ -24,7 +24,10 @@ public:
     static void destroyInstance();   // deletes the profile without saving it
     void loadData();                 // reads the file (writing the defaults first if there is none)
     bool saveData();                 // writes every key; false (and one log line) if it failed
-    void timer(float dt);            // the energy clock, every 1.0 s; dt is not used
+    // After a failed save: "cannot save the profile to <path>: <file>: <system's reason>";
+    // empty after a save that worked.
+    const std::string& lastSaveError() const { return _lastSaveError; }
+    void timer(float dt);            // the energy clock, every 1.0 s (dt is not used); see clampApTimeToNow
     const std::string& getFilePath() const { return _path; }
 
     // --- Energy (points; times in whole seconds since the epoch) ---
@@ -67,7 +70,7 @@ public:
 
     // --- Hero pieces (ids 1..Sys::getMaxPieceId()) ---
     std::vector<int> getPieces() const { return _pieces; }  // rank of each piece, piece 1 first
-    bool upPiece(int id);  // one rank up (list and catalogue); false for an unknown id
+    bool upPiece(int id);  // one rank up (list and catalogue); false for an unknown id or at rank 10
 
     // --- Chests and stories ---
     engine::ValueVector getBoxStatus();  // one "111"-style entry per chapter (filled in when empty)
@@ -115,10 +118,12 @@ private:
     bool init();
     void setDefaults();
     engine::ValueMap toValueMap() const;
-    void fromValueMap(const engine::ValueMap& dict);
+    void fromValueMap(const engine::ValueMap& dict);  // checks every value; see user_data.cpp
+    void clampApTimeToNow();                          // an energy clock in the future restarts now
     bool isPropId(int id) const { return id >= 1 && id <= static_cast<int>(_props.size()); }
 
     std::string _path;
+    std::string _lastSaveError;
     int _addMaxApTime = 0;
     int _sceneId = 1;
     int _ap = 5;

@@ -568,7 +568,9 @@ void BoardView::setTarget() {
 void BoardView::refreshTargetSlot(int slot) {
     const std::size_t i = static_cast<std::size_t>(slot - 1);
     const int kind = _mapBoard->targetKinds[i];
-    const int atStart = _mapBoard->rawTargets[i];
+    // Enemy targets count down from the enemies the board loaded, not from the level's figure.
+    const bool enemyCount = kind == 4 || kind == 7 || kind == 9;
+    const int atStart = enemyCount ? EnemySide::enemiesAtStartForTarget(kind) : _mapBoard->rawTargets[i];
     auto ratio = [](int a, int b) { return std::to_string(a) + "/" + std::to_string(b); };
     int left = 0;
     std::string text;

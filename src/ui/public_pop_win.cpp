@@ -51,6 +51,7 @@ const std::vector<WinKindInfo> kTable = {
     {WinKind::WuShuang, "showWuShuangWin", "wushaung", "", U::Many},
     {WinKind::FirstPass, "showFirstPassWin", "FisrtCheckAwardAnim", "", U::Many},
     {WinKind::PackageList, "showPackageList", "packageList", "showPackageList", U::Unique},
+    {WinKind::Question, "showQuestion", "PopQuestion", "PopQuestion", U::Unique},
 };
 
 std::vector<PublicPopWin::WinFactory>& factories() {
@@ -111,6 +112,12 @@ BaseUI* PublicPopWin::showRegistered(WinKind kind, int first, int second) {
     }
     if (isUniqueOpen(kind)) return nullptr;
     return openWindow(factory(first, second), kind);
+}
+
+PopQuestion* PublicPopWin::showQuestion(const Question& question, PopQuestion::Answered answered) {
+    // The caller says what an unasked question means, in its one log line.
+    if (!windowParent() || isUniqueOpen(WinKind::Question)) return nullptr;
+    return static_cast<PopQuestion*>(openWindow(PopQuestion::create(question, std::move(answered)), WinKind::Question));
 }
 
 BaseUI* PublicPopWin::showTargetWin(MapLimit limit) {

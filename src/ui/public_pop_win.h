@@ -12,6 +12,7 @@
 #include "engine/ref.h"
 #include "ui/base_ui.h"
 #include "ui/economy_types.h"
+#include "ui/pop_question.h"
 
 using WinCallback = std::function<void()>;  // one-shot; may be empty
 
@@ -39,6 +40,7 @@ enum class WinKind : int {
     WuShuang,
     FirstPass,
     PackageList,
+    Question,  // a question the host asks the player (PopQuestion)
 };
 
 // How a kind behaves when opened while others are open.
@@ -114,6 +116,12 @@ public:
     // Registers these windows as the factories of their kinds, so that showRegistered opens
     // them (launch does this once; tests that want stand-ins register their own afterwards).
     static void registerEconomyWindows();
+
+    // --- The host's questions (leaving the game, sandbox purchases) ---
+    // Opens the question over the live scene; answered runs once with the player's answer.
+    // Null, and answered is not run, when there is no scene to show it on, its layout is
+    // missing or another question is open: the caller decides what an unasked question means.
+    static PopQuestion* showQuestion(const Question& question, PopQuestion::Answered answered);
 
     // --- Closing ---
     static void closePopWin();      // the newest window leaves with its closePop animation

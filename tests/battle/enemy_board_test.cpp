@@ -15,6 +15,7 @@
 #include "engine/director.h"
 #include "engine/text.h"
 #include "support/director_helpers.h"
+#include "support/log_capture.h"
 
 using battletest::BattleTest;
 using testsupport::advanceFrames;
@@ -39,7 +40,7 @@ class EnemyBoardTest : public BattleTest {};
 TEST_F(EnemyBoardTest, LoadingNormalisesKindsAndCountsThem) {
     makeBoard({{0, 0, 5},   // loaded as an ordinary enemy
                {0, 1, 6},   // loaded as a captive
-               {0, 2, 12},  // counted as ordinary, but the cell stays empty
+               {0, 2, 12},  // makes no enemy and is not counted
                {0, 3, 15},  // empty
                {1, 0, 8},
                {1, 1, 9},
@@ -52,8 +53,8 @@ TEST_F(EnemyBoardTest, LoadingNormalisesKindsAndCountsThem) {
     EXPECT_FALSE(first->getEnemyItem(2)->getAlive());
     EXPECT_EQ(first->getEnemyItem(3)->getEnemyId(), 0);
     EXPECT_EQ(board->getWave(2)->getEnemyItem(0)->bossModelId, 1);
-    EXPECT_EQ(board->normalLeft, 2);
-    EXPECT_EQ(board->normalInit, 2);
+    EXPECT_EQ(board->normalLeft, 1);
+    EXPECT_EQ(board->normalInit, 1);
     EXPECT_TRUE(board->hasHostages);
     EXPECT_EQ(board->hostageTotal, 1);
     EXPECT_EQ(board->hostagesLeft, (std::array<int, 3>{1, -1, -1}));
@@ -64,11 +65,17 @@ TEST_F(EnemyBoardTest, LoadingNormalisesKindsAndCountsThem) {
     EXPECT_EQ(board->nonEmptyWaveCount, 3);
 }
 
-TEST_F(EnemyBoardTest, AnEmptyCodeOfKindTwelveStillMakesItsWaveCount) {
-    makeBoard({{1, 5, 12}});
-    EXPECT_EQ(board->nonEmptyWaveCount, 1);
-    EXPECT_EQ(board->normalLeft, 1);
-    EXPECT_FALSE(board->getWave(1)->hasEnemies());
+// Kinds 12 to 14 make an empty cell: a "defeat the enemies" target must not wait for them.
+TEST_F(EnemyBoardTest, AnEmptyCodeOfKindsTwelveToFourteenMakesItsWaveCountButIsNoEnemyToDefeat) {
+    for (const unsigned kind : {12u, 13u, 14u}) {
+        testsupport::LogCapture logs;
+        makeBoard({{1, 5, kind}});
+        EXPECT_EQ(board->nonEmptyWaveCount, 1) << kind;
+        EXPECT_EQ(board->normalLeft, 0) << kind;
+        EXPECT_EQ(board->enemiesLeftForTarget(1), 0) << kind << ": the target can be met";
+        EXPECT_FALSE(board->getWave(1)->hasEnemies()) << kind;
+        EXPECT_EQ(logs.count("enemy kind " + std::to_string(kind)), 1) << kind;
+    }
 }
 
 TEST_F(EnemyBoardTest, HitPointsSkillsAndArmourComeFromTheCatalogues) {

@@ -103,6 +103,26 @@ TEST_F(BoardClearTest, PowerFootprints) {
     }
 }
 
+// A triple-row or triple-column piece matched in a line of four leaves the special piece made in
+// its cell: its walks start from its cell but do not clear the cell again.
+TEST_F(BoardClearTest, ATriplePieceMatchedInAFourLeavesTheNewSpecialInItsCell) {
+    struct Case {
+        const char* token;
+        MapItemBuff made;
+        const char* row3;  // the piece's row afterwards
+    };
+    for (const Case c :
+         {Case{"2R", BUFF_COLUMN, ". . . 2c . . . ."}, Case{"2C", BUFF_ROW, "6 6 . 2r . 6 6 6"}}) {
+        layOut(onMetal({{27, c.token}}), {}, false);
+        cell(27)->setCreateBuff(c.made);
+        ASSERT_TRUE(cell(27)->clear(4)) << c.token;
+        ASSERT_NE(piece(27), nullptr) << c.token << ": the new special piece went off at once";
+        EXPECT_EQ(piece(27)->getBuff(), c.made) << c.token;
+        EXPECT_EQ(rowOf(3), c.row3) << c.token;
+        board->removeFromParent();
+    }
+}
+
 TEST_F(BoardClearTest, PowersHitTheFencesTheyPass) {
     layOut(onMetal({{27, "1b"}, {20, "2r"}}) + "top 27 2\nleft 28 1\nleft 18 3\n", {}, false);
     cell(27)->clear(0);

@@ -18,6 +18,10 @@ using testsupport::runUntil;
 
 namespace {
 
+// The shipped catalogue's attacks of pieces 1..5 (data/itemInfo.json): 20, 22, 24, 26, 30.
+constexpr int kCatalogueAttack4 = 26;
+constexpr int kCatalogueSum = 20 + 22 + 24 + 26 + 30;
+
 class BoardComboTest : public BoardTest {
 protected:
     void setAllAttacks(int atk) {
@@ -99,6 +103,33 @@ TEST_F(BoardComboTest, ColourWithAPlainPieceClearsEveryPieceOfThatKind) {
     EXPECT_GE(raised, fours - 3) << "plain pieces hit by the blast attack with twice their base";
 }
 
+// The colour blast raises the attack of the pieces it takes from their catalogue values: twice
+// for a plain piece, 1.2 times for a line or 3 x 3 piece (which then adds its power's bonus).
+TEST_F(BoardComboTest, ColourBlastRaisesTheCatalogueAttacksOfThePiecesItTakes) {
+    layOut(quietWith({{27, "1o"}, {0, "4r"}, {63, "4b"}}), without(4));
+    ASSERT_EQ(piece(28)->getBaseAtk(), kCatalogueAttack4) << "a 4 starts with its catalogue attack";
+    dragCell(27, MOVE_RIGHT);
+    ASSERT_TRUE(untilLoopRuns());
+    ASSERT_TRUE(settle());
+    const int raisedLine = static_cast<int>(kCatalogueAttack4 * 1.2);  // 31
+    int plain = 0, row = 0, range = 0, other = 0;
+    for (const BoardShot& shot : host.shots) {
+        if (shot.colour != 4) continue;
+        if (shot.kind == ShotKind::Straight && shot.attack == 2 * kCatalogueAttack4)
+            ++plain;
+        else if (shot.kind == ShotKind::Row && shot.cell == 0 && shot.attack == raisedLine + raisedLine / 5)
+            ++row;
+        else if (shot.kind == ShotKind::Range && shot.cell == 63 &&
+                 shot.attack == raisedLine + raisedLine / 5)
+            ++range;
+        else if (shot.kind == ShotKind::Straight)
+            ++other;
+    }
+    EXPECT_GE(plain, 3) << "plain 4s attack with 2 x 26";
+    EXPECT_EQ(row, 1) << "the row 4: 26 x 1.2 = 31, plus a fifth for its power";
+    EXPECT_EQ(range, 1) << "the 3 x 3 4 likewise";
+}
+
 TEST_F(BoardComboTest, ColourWithALineOrThreeByThreeTurnsThatKindIntoSpecialsThatGoOffTogether) {
     struct Case {
         const char* other;
@@ -119,6 +150,7 @@ TEST_F(BoardComboTest, ColourWithALineOrThreeByThreeTurnsThatKindIntoSpecialsTha
             MapItem* p = piece(pos);
             if (!p || p->getItemId() != 4) continue;
             EXPECT_TRUE(p->activated) << c.other << " cell " << pos;
+            EXPECT_EQ(p->getBaseAtk(), kCatalogueSum * 3 / 5) << "the five catalogue attacks x 3 / 5";
             EXPECT_NE(std::find(c.powers.begin(), c.powers.end(), p->getBuff()), c.powers.end())
                 << c.other << " cell " << pos;
             ++activated;
@@ -223,6 +255,7 @@ TEST_F(BoardComboTest, ColourWithColourSweepsTheWholeBoard) {
     for (int pos = 0; pos < 64; ++pos) EXPECT_EQ(piece(pos), nullptr) << "cell " << pos;
     EXPECT_EQ(soundsPlayed(40), 1);
     EXPECT_EQ(host.count("damageAllEnemies"), 1);
+    EXPECT_EQ(host.damageDealt, 6 * kCatalogueSum) << "six times the five catalogue attacks";
     ASSERT_TRUE(settle());
     EXPECT_EQ(board->opLockCount, 0);
 }

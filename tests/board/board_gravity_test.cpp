@@ -42,6 +42,15 @@ TEST_F(BoardGravityTest, PieceUnderFourEmptyCellsRisesInPointFourSecondsAndBounc
     EXPECT_GE(soundsPlayed(11), 1);
 }
 
+// A refill sounds like a rise: a new piece sliding into a bottom cell that nothing rises from.
+TEST_F(BoardGravityTest, ARefillAloneStillPlaysTheRiseSound) {
+    layOut(boards::onMetal({{63, "."}}), {}, false);
+    clearSounds();
+    board->start();
+    ASSERT_TRUE(runUntil([this]() { return piece(63) != nullptr; }, 1.0));
+    EXPECT_EQ(soundsPlayed(11), 1);
+}
+
 TEST_F(BoardGravityTest, TopFenceStopsTheRiseAndDiagonalsOnlyFillCellsNoColumnFeeds) {
     // Column 2: cell 18 is empty. Fenced top of 27; 26 is a wall (ice) in case one, a piece in
     // case two; a granary at 25 never moves. Cell 11 is empty above a fence too: nothing ever

@@ -238,14 +238,21 @@ TEST_F(BoardObstacleTest, GranaryBurnsTwiceThenFallsLowersItsTargetAndGivesExper
     layOut(onMetal({{27, "9"}}), level, false);
     ASSERT_EQ(board->granaryCount, 1);
     const int exp = UserData::getInstance()->getExp();
-    const char* clips[] = {"export/item/LiangCangFire.csb#33-64", "export/item/LiangCangFire.csb#65-96"};
-    for (const char* clip : clips) {
+    // The fire layout loops frames 33..64 after the first hit, 65..96 after the second.
+    const std::pair<int, int> clips[] = {{33, 64}, {65, 96}};
+    for (const auto& [first, last] : clips) {
         cell(27)->clear(0);
         ASSERT_NE(piece(27), nullptr);
         EXPECT_EQ(piece(27)->viewNode->getChildrenCount(), 2u) << "the buff overlay and one fire";
-        auto* fire = dynamic_cast<BoardSprite*>(piece(27)->viewNode->getChildByName("fire"));
+        engine::Node* fire = piece(27)->viewNode->getChildByName("fire");
         ASSERT_NE(fire, nullptr);
-        EXPECT_EQ(fire->getPicture(), clip);
+        engine::ActionTimeline* burning = timelineOf(fire);
+        ASSERT_NE(burning, nullptr);
+        EXPECT_NE(burning->getTimelineData().source.find("LiangCangFire.csb"), std::string::npos);
+        EXPECT_EQ(burning->getStartFrame(), first);
+        EXPECT_EQ(burning->getEndFrame(), last);
+        EXPECT_TRUE(burning->isLoop());
+        EXPECT_NE(fire->seekByName("Sprite_1"), nullptr) << "the loaded layout, not a placeholder";
     }
     EXPECT_FALSE(board->isTarget1Done());
     const int locks = board->opLockCount;

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <set>
 
+#include "app/game_custom_event.h"
 #include "board/map_board.h"
 #include "board/map_grid.h"
 #include "board/map_item.h"
@@ -183,6 +184,9 @@ TEST_F(BoardPropsTest, SwapModeExchangesOppositeCornersOnACurveAndNothingSwingsB
     layOut(boards::kQuiet);
     MapItem* first = piece(0);
     MapItem* second = piece(63);
+    int moved = 0;  // what the tutorial hears
+    GameCustomEvent::getInstance()->addEventListener(this, "MapBoardItemMoved",
+                                                     [&moved](const GameEvent&) { ++moved; });
     ASSERT_TRUE(board->usePropsSwap());
     EXPECT_EQ(board->getPropsStatus(), 1);
     tapCell(5);
@@ -199,10 +203,13 @@ TEST_F(BoardPropsTest, SwapModeExchangesOppositeCornersOnACurveAndNothingSwingsB
     const engine::Vec2 a = cell(0)->getPosition(), b = cell(63)->getPosition();
     const engine::Vec2 off = first->getPosition() - a, along = b - a;
     EXPECT_GT(std::fabs(off.x * along.y - off.y * along.x) / along.length(), 50.f);
+    EXPECT_EQ(moved, 0) << "not before the pieces have moved";
     advanceFrames(13);
     EXPECT_EQ(piece(0), second);
     EXPECT_EQ(piece(63), first);
     EXPECT_EQ(first->grid, cell(63));
+    EXPECT_EQ(moved, 1) << "once both pieces have arrived";
+    GameCustomEvent::getInstance()->removeEventListener(this, "MapBoardItemMoved");
     EXPECT_FALSE(board->isOpLocked()) << "a booster swap holds no turn lock";
     ASSERT_TRUE(settle());
     EXPECT_EQ(piece(0), second) << "never swings back";

@@ -125,8 +125,9 @@ TEST_F(BoardWonTest, BonusTimeTurnsMovesLeftIntoLinePiecesThenStars) {
         ASSERT_EQ(bonus.size(), 3u);
         EXPECT_EQ(std::count(bonus.begin(), bonus.end(), BUFF_COLUMN), 2) << "limits left 2 and 0";
         EXPECT_EQ(std::count(bonus.begin(), bonus.end(), BUFF_ROW), 1) << "limit left 1";
-        EXPECT_GE(board->score, 1000 + 6000) << "a rescued captive and three bonus pieces";
+        EXPECT_GE(board->score, 6000) << "three bonus pieces";
         ASSERT_TRUE(runUntil([this]() { return !board->isScheduled(&MapBoard::loop); }, 60.0));
+        EXPECT_GE(board->score, 1000 + 6000) << "a rescued captive and three bonus pieces, before the stars";
         EXPECT_EQ(board->getStar(), c.stars);
         if (c.stars == 0) {
             EXPECT_EQ(host.count("showFailWin"), 1);

@@ -9,7 +9,11 @@
 #include <rapidjson/document.h>
 
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -17,14 +21,18 @@
 #include "app/global.h"
 #include "app/loading.h"
 #include "app/sound_mgr.h"
+#include "battle/enemy_item.h"
+#include "board/map_board.h"
 #include "data/sys.h"
 #include "data/sys_dialogue.h"
 #include "data/sys_map.h"
 #include "datafile/catalogue_json.h"
 #include "engine/file_utils.h"
+#include "engine/sprite_frame.h"
 #include "engine/value.h"
 #include "scene/level_targets.h"
 #include "shipped_content.h"
+#include "support/temp_dir.h"
 #include "ui/goods_effect.h"
 
 namespace {
@@ -384,6 +392,100 @@ TEST_F(ShippedFiles, EveryPictureOfTheCataloguesIsShipped) {
         want(wanted, "enemyInfo/bossnameob_" + std::to_string(boss.nameId) + ".png", askedBy);
     }
     EXPECT_TRUE(allShipped(wanted));
+}
+
+// --- Layouts, particle files and pictures the code names ---------------------------------------------
+
+// Every whole file name written as a string in the game's sources ("export/item/item_0_9.csb"),
+// with the file and line that names it. Pieces of names put together in code ("item_" + id +
+// ".png", prefix + "1.png") are left out here: the tables below list what they make.
+Wanted namesInSources(const std::string& sourceRoot) {
+    static const std::regex kName(
+        R"re((^|[^+ ]) *"([A-Za-z0-9_][A-Za-z0-9_/.\-]*\.(csb|plist|png|jpg|fnt))"(?! *\+))re");
+    Wanted wanted;
+    for (const auto& entry : fs::recursive_directory_iterator(fs::path(sourceRoot) / "src")) {
+        const std::string extension = entry.path().extension().string();
+        if (!entry.is_regular_file() || (extension != ".cpp" && extension != ".h")) continue;
+        std::ifstream in(entry.path());
+        const std::string where = entry.path().lexically_relative(sourceRoot).generic_string();
+        std::string line;
+        for (int number = 1; std::getline(in, line); ++number) {
+            const std::size_t comment = line.find("//");
+            const std::string code = comment == std::string::npos ? line : line.substr(0, comment);
+            for (std::sregex_iterator m(code.begin(), code.end(), kName), end; m != end; ++m)
+                want(wanted, (*m)[2], where + ":" + std::to_string(number));
+        }
+    }
+    return wanted;
+}
+
+// Names the code puts together from its own numbers, with what asks for them.
+Wanted namesTheCodeBuilds() {
+    Wanted wanted;
+    for (const char* effect : {"item/XiaoChuEffect_JinShu", "enemy/XiaoChuEffect_BingKuai"})
+        want(wanted, std::string("export/") + effect + ".csb", "a cell's cover breaking");
+    for (int direction = 1; direction <= 4; ++direction)
+        want(wanted, "export/enemy/DuShuiFenLie_" + std::to_string(direction) + ".csb",
+             "the poison's spread");
+    for (int kind = 0; kind <= 9; ++kind)
+        if (const int code = MapBoard::pairBannerCode(kind))
+            want(wanted, "UItex/board/name_" + std::to_string(code) + ".png", "a combination's banner");
+    for (EnemySkill skill = 1; skill <= 42; ++skill)
+        if (const int code = EnemyItem::getTypeBySkill(skill))
+            want(wanted, "UItex/board/name_" + std::to_string(code) + ".png", "an enemy skill's banner");
+    for (int colour = 1; colour <= 5; ++colour) {
+        const std::string c = std::to_string(colour);
+        for (const char* part : {"_1", "_4", "_5", "_6", "_7"})
+            want(wanted, "export/item/item_" + c + part + ".csb", "the shots of piece " + c);
+    }
+    for (int n = 1; n <= 4; ++n)
+        want(wanted, "export/hp/reduceHpAnimotion_" + std::to_string(n) + ".csb",
+             "an enemy's lost hit points");
+    for (int chapter = 1; chapter <= Global::kChapterCount; ++chapter)
+        want(wanted, "pellmoorUI/images/StatGame_img_chapterBg_" + std::to_string(chapter) + ".png",
+             "the level windows' header in chapter " + std::to_string(chapter));
+    return wanted;
+}
+
+// Sprite-frame names of every shipped atlas: a name the code shows as a frame ("nomove.png")
+// is there when an atlas holds it.
+std::set<std::string> framesOfShippedAtlases() {
+    std::set<std::string> frames;
+    for (const std::string& plist : shippedFiles(".plist")) {
+        const engine::ValueMap dict = engine::FileUtils::getInstance().getValueMapFromFile(plist);
+        const auto found = dict.find("frames");
+        if (found == dict.end() || found->second.getType() != engine::Value::Type::MAP) continue;
+        for (const auto& [name, frame] : found->second.asValueMap()) frames.insert(name);
+    }
+    return frames;
+}
+
+TEST_F(ShippedFiles, EveryLayoutParticleFileAndPictureTheCodeNamesIsShipped) {
+    Wanted wanted = namesInSources(PELLMOOR_SOURCE_DIR);
+    ASSERT_GT(wanted.count("export/item/grid_border.csb"), 0u) << "the sources were read";
+    ASSERT_GT(wanted.count("res/clear.plist"), 0u);
+    for (const auto& [file, askedBy] : namesTheCodeBuilds()) want(wanted, file, askedBy);
+    const std::set<std::string> frames = framesOfShippedAtlases();
+    ASSERT_GT(frames.count("nomove.png"), 0u) << "the no-moves banner is a frame of res/nomove.plist";
+    for (auto it = wanted.begin(); it != wanted.end();)
+        it = frames.count(it->first) ? wanted.erase(it) : std::next(it);
+    EXPECT_TRUE(allShipped(wanted));
+}
+
+// The reading of the sources finds whole names and skips the pieces of built ones.
+TEST_F(ShippedFiles, TheSourceReadingTakesWholeNamesOnly) {
+    const testsupport::TempDir sources;
+    sources.write("src/a/effects.cpp",
+                  "play(\"export/item/item_0_9.csb\");\n"
+                  "show(\"res/item_\" + id + \".png\");\n"
+                  "show(prefix + \"1.png\");\n"
+                  "// \"res/in_a_comment.png\"\n"
+                  "load(\"Plist/a.plist\"); load(\"res/b.png\");\n");
+    const Wanted wanted = namesInSources(sources.path());
+    EXPECT_EQ(wanted.size(), 3u);
+    EXPECT_EQ(wanted.count("export/item/item_0_9.csb"), 1u);
+    EXPECT_EQ(wanted.at("Plist/a.plist"), "src/a/effects.cpp:5");
+    EXPECT_EQ(wanted.count("res/b.png"), 1u);
 }
 
 }  // namespace

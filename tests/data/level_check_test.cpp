@@ -70,6 +70,12 @@ const Problem kProblems[] = {
     {"negativeWeight",
      [](Sketch& s) { s.header = "avatar 1\nlimit moves 20\nweights 10 -1 0 0 0\nstars 1 2 3\n"; },
      "spawn weight of piece 2 is negative"},
+    {"twoSpawnKinds",  // refills of two kinds keep matching and the board never settles
+     [](Sketch& s) { s.header = "avatar 1\nlimit moves 20\nweights 0 10 0 0 10\nstars 1 2 3\n"; },
+     "only 2 piece kinds can appear"},
+    {"oneSpawnKind",
+     [](Sketch& s) { s.header = "avatar 1\nlimit moves 20\nweights 0 0 7 0 0\nstars 1 2 3\n"; },
+     "only 1 piece kinds can appear"},
     {"starsDown",
      [](Sketch& s) { s.header = "avatar 1\nlimit moves 20\nweights 1 1 1 1 1\nstars 300 200 400\n"; },
      "star scores 300 200 400 are not strictly increasing"},
@@ -206,6 +212,12 @@ TEST(LevelCheck, TargetsThatCanBeMetPass) {
     presets.board[7] = ". . G . . . . .";
     presets.waves[1] = {"H . . . . . . .", ". . . . . . . .", ". . 2 . . . . ."};
     EXPECT_TRUE(problemsOf(presets).empty()) << joined(problemsOf(presets));
+}
+
+TEST(LevelCheck, ThreeSpawnKindsAreEnough) {
+    Sketch sketch;
+    sketch.header = "avatar 1\nlimit moves 20\nweights 5 0 5 0 5\nstars 1 2 3\n";
+    EXPECT_TRUE(problemsOf(sketch).empty()) << joined(problemsOf(sketch));
 }
 
 TEST(LevelCheck, ReportsEveryProblemOnce) {

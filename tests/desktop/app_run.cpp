@@ -12,6 +12,13 @@
 
 namespace desktoptest {
 
+const char* const kTapPlayTrace =
+    "pellmoor-sim trace 1\n"
+    "game level 1 index 0 run-seed 1 seed 1 bot greedy continues 0 max-seconds 900\n"
+    "touch 200 began 0 320 320\n"
+    "touch 201 ended 0 320 320\n"
+    "end tapped play\n";
+
 RunResult runApp(const std::string& profile, const std::string& options) {
     const std::string command = "PELLMOOR_DIALOG_ANSWER=no '" + std::string(PELLMOOR_APP) + "' --profile '" +
                                 profile + "' " + options + " 2>&1";

@@ -12,6 +12,10 @@
 
 namespace desktoptest {
 
+// A trace that taps the loading screen's play button (the window's centre column, at the
+// button's height) once every image is in.
+extern const char* const kTapPlayTrace;
+
 struct RunResult {
     int exitCode = -1;
     std::string output;  // stdout and stderr together

@@ -16,13 +16,6 @@
 namespace desktoptest {
 namespace {
 
-// The window's centre column, at the play button's height on the loading screen.
-constexpr const char* kTapPlayTrace =
-    "pellmoor-sim trace 1\n"
-    "game level 1 index 0 run-seed 1 seed 1 bot greedy continues 0 max-seconds 900\n"
-    "touch 200 began 0 320 320\n"
-    "touch 201 ended 0 320 320\n"
-    "end tapped play\n";
 
 // Share of pixels whose colour differs clearly between two pictures of the same size.
 double differingShare(const Png& a, const Png& b) {

@@ -37,10 +37,17 @@ std::string readFile(const std::string& path) {
     return text.str();
 }
 
-// The folder is made on first use, with its parent.
+// Each test runs in a process of its own and makes its own replay, so each writes its pictures
+// into a folder of its own: two tests running side by side never write the same file. The
+// folders are made on first use, with their parents.
 std::string screenFile(const std::string& name) {
-    const std::string folder = PELLMOOR_SCREENS_DIR;
-    mkdir(folder.substr(0, folder.rfind('/')).c_str(), 0755);
+    const std::string screens = PELLMOOR_SCREENS_DIR;
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string own = test ? test->name() : "recorded";
+    std::replace(own.begin(), own.end(), '/', '-');  // a parameterised test's name has a slash
+    const std::string folder = screens + "/" + own;
+    mkdir(screens.substr(0, screens.rfind('/')).c_str(), 0755);
+    mkdir(screens.c_str(), 0755);
     mkdir(folder.c_str(), 0755);
     return folder + "/" + name + ".png";
 }

@@ -27,6 +27,14 @@ protected:
     void writeProfile(const ValueMap& dict) {
         ASSERT_TRUE(engine::FileUtils::getInstance().writeValueMapToFile(dict, sandbox.profilePath()));
     }
+    // A profile with this energy, cap and energy clock, and the rest new.
+    void writeEnergy(int ap, int apMax, int apTime) {
+        ValueMap dict;
+        dict["ap"] = ap;
+        dict["ap_max"] = apMax;
+        dict["ap_time"] = apTime;
+        writeProfile(dict);
+    }
     int now() const { return static_cast<int>(sandbox.clock.now()); }
 
     ProfileSandbox sandbox;
@@ -88,11 +96,7 @@ TEST_F(UserDataTest, SpendingAtTheCapStartsTheClockAndThePointComesBack900Second
 }
 
 TEST_F(UserDataTest, SpendingBelowTheCapKeepsTheRunningClockAndAnOverdueClockReadsMinusOne) {
-    ValueMap dict;
-    dict["ap"] = 4;
-    dict["ap_max"] = 5;
-    dict["ap_time"] = now() - 300;
-    writeProfile(dict);
+    writeEnergy(4, 5, now() - 300);
     UserData* profile = sandbox.profile();
 
     ASSERT_TRUE(profile->subAP(2));
@@ -100,6 +104,44 @@ TEST_F(UserDataTest, SpendingBelowTheCapKeepsTheRunningClockAndAnOverdueClockRea
     EXPECT_EQ(profile->getNextAddApTime(), 600);
     sandbox.clock.advance(601);
     EXPECT_EQ(profile->getNextAddApTime(), -1) << "before the next tick credits it";
+}
+
+// ---- A wall clock the player sets back or forward ---------------------------------------------
+
+TEST_F(UserDataTest, AClockSetBackRestartsTheEnergyClockFromNowAndPointsKeepComing) {
+    writeEnergy(3, 5, now() - 300);
+    UserData* profile = sandbox.profile();
+    testsupport::LogCapture log;
+
+    sandbox.clock.set(sandbox.clock.now() - 7200);  // two hours back
+    EXPECT_EQ(profile->getNextAddApTime(), 900) << "never more than one point's wait, even before the tick";
+    profile->timer(1.f);
+    EXPECT_EQ(profile->getApTime(), now());
+    EXPECT_EQ(log.count("energy clock is 6900 s in the future"), 1);
+    sandbox.clock.advance(899);
+    profile->timer(1.f);
+    EXPECT_EQ(profile->getAP(), 3);
+    sandbox.clock.advance(1);
+    profile->timer(1.f);
+    EXPECT_EQ(profile->getAP(), 4);
+
+    sandbox.clock.set(sandbox.clock.now() + 7200);  // and forward again: missed points up to the cap
+    profile->timer(1.f);
+    EXPECT_EQ(profile->getAP(), 5);
+    EXPECT_EQ(log.count("in the future"), 1);
+}
+
+TEST_F(UserDataTest, AnEnergyClockInTheFutureInTheFileRestartsNow) {
+    writeEnergy(0, 5, now() + 8100);
+    testsupport::LogCapture log;
+    UserData* profile = sandbox.profile();
+
+    EXPECT_EQ(profile->getApTime(), now());
+    EXPECT_EQ(profile->getNextAddApTime(), 900);
+    EXPECT_EQ(log.count("energy clock is 8100 s in the future"), 1);
+    sandbox.clock.advance(900);
+    profile->timer(1.f);
+    EXPECT_EQ(profile->getAP(), 1);
 }
 
 TEST_F(UserDataTest, SpendingMoreEnergyThanHeldChangesNothingAndSendsNothing) {

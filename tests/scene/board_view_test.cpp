@@ -192,6 +192,41 @@ TEST_F(BoardViewTest, OneTargetStandsAtItsSingleSlotAndShowsWhatIsLeft) {
     EXPECT_EQ(view->getValue("targetValue1"), std::to_string(view->getEnemyBoard()->normalLeft));
 }
 
+// Cages, wooden crates and granaries count down from the enemies the board loaded, whatever
+// figure the level stores; so does the half-way reward box of the wooden crates.
+TEST_F(BoardViewTest, EnemyTargetFractionsAndTheHalfWayBoxReadTheLoadedEnemies) {
+    BoardView* view = playLevel(1);
+    EnemyBoard* enemies = view->getEnemyBoard();
+    MapBoard* puzzle = board();
+    struct Case {
+        int kind;
+        int* atStart;
+        int* left;
+        const char* shown;
+    };
+    const Case cases[] = {{4, &enemies->cageInit, &enemies->cageLeft, "3/4"},
+                          {7, &enemies->woodenInit, &enemies->woodenLeft, "3/4"},
+                          {9, &enemies->granaryInit, &enemies->granaryLeft, "1/4"}};
+    for (const Case& c : cases) {
+        puzzle->targetKinds = {c.kind, 0, 0};
+        puzzle->rawTargets = {99, 0, 0};  // a stored figure that no enemy count matches
+        *c.atStart = 4;
+        *c.left = 3;
+        puzzle->pointGiftId = 0;  // no box to drop yet
+        view->setTarget();
+        EXPECT_EQ(view->getValue("targetValue1"), c.shown) << "kind " << c.kind;
+    }
+    puzzle->targetKinds = {7, 0, 0};
+    puzzle->pointGiftId = 3;
+    puzzle->dropBoxPending = false;
+    enemies->woodenLeft = 3;
+    view->setTarget();
+    EXPECT_FALSE(puzzle->dropBoxPending) << "3 of 4 crates left is not half-way";
+    enemies->woodenLeft = 2;
+    view->setTarget();
+    EXPECT_TRUE(puzzle->dropBoxPending) << "2 of 4 is";
+}
+
 TEST_F(BoardViewTest, APropCanBeUsedThreeTimesALevelThenTheTipShows) {
     BoardView* view = playLevel(1);
     sandbox.profile()->addProps(2, 4);

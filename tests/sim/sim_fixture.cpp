@@ -31,7 +31,7 @@ std::string levelWithPieces(const std::vector<int>& pieces) {
 int SimTest::installLevel(const std::string& name, const std::string& text) {
     levels.write(name + ".txt", text);
     std::string error;
-    const int level = installLevelFile(levels.file(name + ".txt"), levels.path(), error);
+    const int level = installUncheckedLevelFile(levels.file(name + ".txt"), levels.path(), error);
     EXPECT_NE(level, 0) << error;
     _stage.reset();
     return level;

@@ -5,6 +5,7 @@
 #include <rapidjson/document.h>
 
 #include <array>
+#include <cstdint>
 #include <map>
 #include <sstream>
 #include <string>
@@ -58,14 +59,42 @@ TEST(SimOptionsTest, ArgumentsFillTheOptionsAndBadOnesAreNamed) {
     ASSERT_TRUE(parseOptions({"--json", "--per-game"}, o, error)) << error;
     EXPECT_TRUE(o.perGame);
 
-    const std::vector<std::vector<std::string>> bad = {
-        {"--games", "0"}, {"--bot", "clever"}, {"--continues", "4"}, {"--seed", "-1"},
-        {"--jobs"},       {"--fast"},          {"--per-game"}};  // per-game lines are JSON only
-    for (const auto& args : bad) {
+    struct Bad {
+        std::vector<std::string> args;
+        const char* said;
+    };
+    const Bad bad[] = {
+        {{"--games", "0"}, "--games takes 1 to 1000000, not \"0\""},
+        {{"--games", "-5"}, "--games takes 1 to 1000000"},
+        {{"--games", "12x"}, "--games takes 1 to 1000000, not \"12x\""},
+        {{"--games", " 12"}, "--games takes"},
+        {{"--games", "99999999999999999999"}, "--games takes"},
+        {{"--game", "-1"}, "--game takes 0 to 999999"},
+        {{"--bot", "clever"}, "--bot takes greedy or random"},
+        {{"--continues", "4"}, "--continues takes 0 to 3"},
+        {{"--jobs", "0"}, "--jobs takes 1 to 256"},
+        {{"--max-seconds", "1e3"}, "--max-seconds takes 1 to 100000"},
+        {{"--seed", "-1"}, "--seed takes a whole number"},
+        {{"--seed", "18446744073709551616"}, "--seed takes a whole number"},
+        {{"--seed", "+5"}, "--seed takes a whole number"},
+        {{"--levels", "99"}, "--levels takes level ids 1 to 52"},
+        {{"--levels", "1-99"}, "--levels takes level ids 1 to 52"},
+        {{"--jobs"}, "--jobs needs a value"},
+        {{"--trace", ""}, "--trace needs a non-empty value"},
+        {{"--bogus"}, "unknown option --bogus"},
+        {{"extra"}, "unexpected argument \"extra\""},
+        {{"--per-game"}, "--per-game needs --json"},  // per-game lines are JSON only
+        {{"--bot", std::string(500, 'x')}, "--bot takes greedy or random"},
+    };
+    for (const Bad& b : bad) {
         SimOptions ignored;
-        EXPECT_FALSE(parseOptions(args, ignored, error)) << args[0];
-        EXPECT_NE(error.find(args[0]), std::string::npos) << error;
+        EXPECT_FALSE(parseOptions(b.args, ignored, error)) << b.args[0];
+        EXPECT_NE(error.find(b.said), std::string::npos) << error;
+        EXPECT_LT(error.size(), 160u) << "a bad value is quoted by at most 80 characters: " << error;
     }
+    SimOptions largest;
+    ASSERT_TRUE(parseOptions({"--seed", "18446744073709551615", "--games", "1000000"}, largest, error)) << error;
+    EXPECT_EQ(largest.seed, UINT64_MAX);
 }
 
 TEST(SimOptionsTest, OneGameOfARunKeepsItsSeed) {
@@ -144,13 +173,70 @@ TEST(TraceTest, DamagedTracesAreRefusedWithTheirLine) {
         {header + game + "touch 5 pressed 0 1 1\nend x\n", "line 3: unknown touch phase"},
         {header + "touch 5 began 0 1 1\n", "line 2"},
         {header + "game level 3 index 0 run-seed 1 seed 5 bot smart continues 0 max-seconds 900\n", "bot"},
+        // A bare level-file line once threw out of the reader and aborted the replay.
+        {header + game + "level-file\nend x\n", "line 3: level-file names no file"},
+        {header + game + "level-file \nend x\n", "line 3: level-file names no file"},
+        {header + game + "level-file a.txt\nlevel-file b.txt\nend x\n", "line 4: a second level-file"},
+        {header + "game level 99 index 0 run-seed 1 seed 5 bot greedy continues 0 max-seconds 900\n",
+         "line 2: level \"99\" is not a level id 1 to 52"},
+        {header + "game level 0 index 0 run-seed 1 seed 5 bot greedy continues 0 max-seconds 900\n", "level"},
+        {header + "game level 3x index 0 run-seed 1 seed 5 bot greedy continues 0 max-seconds 900\n", "level"},
+        {header + "game level 3 index -1 run-seed 1 seed 5 bot greedy continues 0 max-seconds 900\n", "index"},
+        {header + "game level 3 index 0 run-seed -1 seed 5 bot greedy continues 0 max-seconds 900\n",
+         "run-seed"},
+        {header + "game level 3 index 0 run-seed 1 seed 99999999999999999999 bot greedy continues 0 "
+                  "max-seconds 900\n",
+         "seed"},
+        {header + "game level 3 index 0 run-seed 1 seed 5 bot greedy continues 99 max-seconds 900\n",
+         "continues \"99\" is not a number 0 to 3"},
+        {header + "game level 3 index 0 run-seed 1 seed 5 bot greedy continues 0 max-seconds nan\n",
+         "max-seconds \"nan\""},
+        {header + "game level 3 index 0 run-seed 1 seed 5 bot greedy continues 0 max-seconds inf\n",
+         "max-seconds"},
+        {header + "game level 3 index 0 run-seed 1 seed 5 bot greedy continues 0 max-seconds 0\n",
+         "max-seconds"},
+        {header + "game level 3 index 0 run-seed 1 seed 5 bot greedy continues 0 max-seconds 1e400\n",
+         "max-seconds"},
+        {header + "game level 3 index 0 run-seed 1 seed 5 bot greedy continues 0 max-seconds 9 extra\n",
+         "line 2: unexpected \"extra\""},
+        {header + "game level 3 index 0 run-seed 1\n", "line 2: expected \"seed"},
+        {header + game + "touch -5 began 0 1 1\nend x\n", "line 3: touch frame"},
+        {header + game + "touch 5 began 0 nan 1\nend x\n", "line 3: touch x"},
+        {header + game + "touch 5 began 0 1 1e30\nend x\n", "line 3: touch y"},
+        {header + game + "touch 5 began 0 1 1 1\nend x\n", "line 3: expected \"touch"},
+        {header + game + "touch 5 began 99999999999 1 1\nend x\n", "line 3: touch finger"},
+        {header + game + "touch " + std::string(5000, '7') + " began 0 1 1\nend x\n",
+         "line 3: 5018 characters"},
     };
     for (const Case& c : cases) {
         std::vector<GameTrace> games;
         std::string error;
         EXPECT_FALSE(parseTrace(c.text, games, error)) << c.text;
         EXPECT_NE(error.find(c.expected), std::string::npos) << error;
+        EXPECT_LT(error.size(), 200u) << "a message quotes at most 80 characters of its line: " << error;
+        EXPECT_TRUE(games.empty()) << "a refused trace gives no games";
     }
+}
+
+TEST(TraceTest, WhatIsReadIsWrittenTheSameWay) {
+    const std::string text = traceFileHeader() + traceBlock(sampleTrace()) +
+                             "game level 52 index 999999 run-seed 18446744073709551615 seed 0 bot greedy "
+                             "continues 3 max-seconds 1e-3\n"
+                             "touch 0 began -7 -0 99999.9922\nend \n";
+    std::vector<GameTrace> first, second;
+    std::string error;
+    ASSERT_TRUE(parseTrace(text, first, error)) << error;
+    std::string again = traceFileHeader();
+    for (const GameTrace& g : first) again += traceBlock(g);
+    ASSERT_TRUE(parseTrace(again, second, error)) << error << "\n" << again;
+    std::string third = traceFileHeader();
+    for (const GameTrace& g : second) third += traceBlock(g);
+    EXPECT_EQ(third, again);
+    ASSERT_EQ(second.size(), 2u);
+    EXPECT_EQ(second[1].spec.runSeed, UINT64_MAX);
+    EXPECT_EQ(second[1].spec.maxSeconds, 1e-3);
+    EXPECT_EQ(second[1].touches.at(0).id, -7);
+    EXPECT_EQ(second[1].endState, "");
 }
 
 // --- Records handed back by a child -----------------------------------------------------------------

@@ -4,14 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include "app/game_application.h"
 #include "app/sound_mgr.h"
 #include "board/grid_fence.h"
 #include "board/map_board.h"
 #include "board/map_grid.h"
 #include "board/map_item.h"
 #include "board/random.h"
+#include "data/sys.h"
 #include "data/sys_map.h"
 #include "engine/audio.h"
+#include "engine/file_utils.h"
 #include "support/director_helpers.h"
 
 namespace testsupport {
@@ -76,8 +79,19 @@ std::string rows(std::initializer_list<const char*> lines) {
     return out;
 }
 
+void useShippedArtAndCatalogue() {
+    engine::FileUtils& files = engine::FileUtils::getInstance();
+    files.setDefaultResourceRootPath(PELLMOOR_RESOURCES_DIR);
+    for (const std::string& path : GameApplication::searchPaths()) files.addSearchPath(path);
+    Sys::destroyInstance();
+    Sys::getInstance();
+}
+
 void BoardTest::SetUp() {
+    engine::FileUtils::getInstance().resetForTests();
     EngineTest::SetUp();
+    // The attacks a power works out are then real numbers.
+    useShippedArtAndCatalogue();
     seedRandom(20240601);
     scene()->addChild(host.scene, 5);
     host.scene->addChild(host.effects, 10);
@@ -87,6 +101,8 @@ void BoardTest::SetUp() {
 void BoardTest::TearDown() {
     board = nullptr;
     EngineTest::TearDown();
+    Sys::destroyInstance();
+    engine::FileUtils::getInstance().resetForTests();
 }
 
 MapBoard* BoardTest::layOut(const std::string& text, const BoardLevel& settings, bool start) {

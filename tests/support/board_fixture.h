@@ -40,6 +40,10 @@ engine::RefPtr<SysMap> makeLevel(const BoardPicture& picture, const BoardLevel& 
 // Rows of tokens with any spacing, as the board's picture() writes them.
 std::string rows(std::initializer_list<const char*> lines);
 
+// Files come from the shipped Resources/ (with the game's search paths) and the piece catalogue is
+// loaded from there: the effects play their real layouts and each piece has its real attack.
+void useShippedArtAndCatalogue();
+
 class BoardTest : public EngineTest {
 protected:
     void SetUp() override;

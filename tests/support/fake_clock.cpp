@@ -6,8 +6,12 @@ namespace testsupport {
 
 FakeWallClock::FakeWallClock(double start) : _now(start) {
     engine::setWallClock([this] { return _now; });
+    engine::setSteadyClock([this] { return _steady; });
 }
 
-FakeWallClock::~FakeWallClock() { engine::setWallClock(nullptr); }
+FakeWallClock::~FakeWallClock() {
+    engine::setWallClock(nullptr);
+    engine::setSteadyClock(nullptr);
+}
 
 }  // namespace testsupport

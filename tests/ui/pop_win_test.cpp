@@ -67,14 +67,14 @@ protected:
 
 TEST_F(PopWinTest, TableHasOneRowPerKindAndTheNamedUniqueKinds) {
     const auto& table = PublicPopWin::windowTable();
-    ASSERT_EQ(table.size(), 22u);
+    ASSERT_EQ(table.size(), 23u);
     std::set<std::string> unique;
     for (std::size_t i = 0; i < table.size(); ++i) {
         EXPECT_EQ(static_cast<std::size_t>(table[i].kind), i) << table[i].operation;
         if (table[i].uniqueness != WinUniqueness::Many) unique.insert(table[i].name);
     }
     EXPECT_EQ(unique, (std::set<std::string>{"TargetPopWin", "BuyGoldPopWin", "StartGamePopWin",
-                                             "showFailWin", "showBuyExpWin", "showPackageList"}));
+                                             "showFailWin", "showBuyExpWin", "showPackageList", "PopQuestion"}));
     EXPECT_EQ(PublicPopWin::kindInfo(WinKind::StartGame).uniqueness, WinUniqueness::UniqueKeepMasks);
     EXPECT_STREQ(PublicPopWin::kindInfo(WinKind::Strengthen).name, "PopStrengthen");
     EXPECT_EQ(PublicPopWin::kindInfo(WinKind::Strengthen).uniqueness, WinUniqueness::Many);

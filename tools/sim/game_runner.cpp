@@ -17,6 +17,7 @@
 #include "scene/failed_pop_win.h"
 #include "scene/victory_pop_win.h"
 #include "sim_stage.h"
+#include "stop_signals.h"
 #include "touch_trace.h"
 #include "ui/public_pop_win.h"
 
@@ -205,7 +206,8 @@ GameRecord playGame(SimStage& stage, const GameSpec& spec, Player& player, const
     GameWatch watch(record);
     const auto bound = static_cast<uint64_t>(spec.maxSeconds * 60.0);
     bool ended = false;
-    while (Global::boardView && !(ended = resultWindow(record.outcome)) && stage.frameCount() < bound) {
+    while (Global::boardView && !(ended = resultWindow(record.outcome)) && stage.frameCount() < bound &&
+           !stopSignal()) {
         player.beforeFrame(stage.frameCount(), pad);
         watch.beforeFrame();
         stage.frame();

@@ -1,5 +1,6 @@
 #include "job_pool.h"
 
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,11 +16,12 @@
 
 #include "game_runner.h"
 #include "sim_stage.h"
+#include "stop_signals.h"
 
 namespace {
 
 GameRecord playOne(const GameSpec& spec, const RunSetup& setup) {
-    SimStage stage(setup.resources, setup.levelDir);
+    SimStage stage(setup.resources, setup.levelDir, setup.tempRoot);
     RunOptions options;
     options.keepTrace = setup.keepTrace;
     options.levelFile = setup.levelFile;
@@ -34,6 +36,11 @@ GameRecord lostRecord(const GameSpec& spec, const std::string& why) {
                               std::to_string(spec.game) + " seed " + std::to_string(spec.seed) +
                               " (run seed " + std::to_string(spec.runSeed) + "): " + why);
     return record;
+}
+
+// Asks every running child to end; the loop then waits for each.
+void endChildren(const std::map<pid_t, std::size_t>& running) {
+    for (const auto& [pid, index] : running) kill(pid, SIGTERM);
 }
 
 std::string describeExit(int status) {
@@ -51,7 +58,12 @@ bool readFile(const std::string& path, std::string& text) {
     return true;
 }
 
-[[noreturn]] void runChild(const GameSpec& spec, const RunSetup& setup, const std::string& file) {
+// A child's stage makes its folder inside the job folder, so that the parent's removal of that
+// folder takes it too, however the child ended.
+[[noreturn]] void runChild(const GameSpec& spec, RunSetup setup, const std::string& folder,
+                           const std::string& file) {
+    takeDefaultStopSignals();
+    setup.tempRoot = folder;
     const GameRecord record = playOne(spec, setup);
     std::ofstream out(file, std::ios::binary);
     out << recordText(record);
@@ -70,11 +82,16 @@ std::vector<GameRecord> runInChildren(const std::vector<GameSpec>& specs, const 
     std::vector<GameRecord> records(specs.size());
     std::map<pid_t, std::size_t> running;
     std::size_t next = 0;
-    while (next < specs.size() || !running.empty()) {
-        while (next < specs.size() && running.size() < static_cast<std::size_t>(jobs)) {
+    while ((next < specs.size() && !stopSignal()) || !running.empty()) {
+        if (stopSignal()) endChildren(running);
+        while (next < specs.size() && running.size() < static_cast<std::size_t>(jobs) && !stopSignal()) {
             std::fflush(nullptr);
-            const pid_t pid = fork();
-            if (pid == 0) runChild(specs[next], setup, fileOf(next));
+            pid_t pid = 0;
+            {
+                const StopSignalsHeld held;  // until the child has taken the default actions
+                pid = fork();
+                if (pid == 0) runChild(specs[next], setup, folder, fileOf(next));
+            }
             if (pid < 0) {
                 records[next] = playOne(specs[next], setup);  // no process to spare: here
             } else {
@@ -88,6 +105,10 @@ std::vector<GameRecord> runInChildren(const std::vector<GameSpec>& specs, const 
         if (done < 0) {
             if (errno == EINTR) continue;
             break;
+        }
+        if (stopSignal()) {
+            running.erase(done);
+            continue;
         }
         const auto it = running.find(done);
         if (it == running.end()) continue;
@@ -110,11 +131,14 @@ std::vector<GameRecord> runGames(const std::vector<GameSpec>& specs, const RunSe
     if (jobs > 1 && specs.size() > 1) return runInChildren(specs, setup, jobs);
     std::vector<GameRecord> records;
     records.reserve(specs.size());
-    SimStage stage(setup.resources, setup.levelDir);
+    SimStage stage(setup.resources, setup.levelDir, setup.tempRoot);
     RunOptions options;
     options.keepTrace = setup.keepTrace;
     options.levelFile = setup.levelFile;
-    for (const GameSpec& spec : specs) records.push_back(playBotGame(stage, spec, options));
+    for (const GameSpec& spec : specs) {
+        if (stopSignal()) break;
+        records.push_back(playBotGame(stage, spec, options));
+    }
     return records;
 }
 

@@ -2,22 +2,80 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "app/global.h"
 #include "datafile/level_binary.h"
+#include "datafile/outside_input.h"
+#include "leveltool/level_check.h"
 #include "leveltool/level_text.h"
 
 namespace {
 
-bool readWhole(const std::string& path, std::string& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream all;
-    all << in.rdbuf();
-    bytes = all.str();
-    return true;
+bool isText(const std::string& path) {
+    return std::filesystem::path(path).extension() == ".txt";
+}
+
+// The level's integers from a text or a level file; false with a message naming the file.
+bool readLevel(const std::string& path, datafile::LevelWords& words, std::string& error) {
+    const std::size_t cap = isText(path) ? leveltool::kLevelTextMaxBytes : datafile::kLevelByteSize;
+    std::string bytes;
+    if (!datafile::readFileAtMost(path, cap, bytes, error)) {
+        if (!isText(path) && error.find("more than") != std::string::npos)
+            error = path + ": larger than the 1144 bytes of a level file";
+        return false;
+    }
+    if (!isText(path)) {
+        if (bytes.size() != datafile::kLevelByteSize) {
+            error = path + ": " + std::to_string(bytes.size()) + " bytes, a level file has 1144";
+            return false;
+        }
+        words = datafile::wordsFromBytes(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+        return true;
+    }
+    std::vector<leveltool::TextError> errors;
+    if (leveltool::compileLevel(bytes, words, errors)) return true;
+    error.clear();
+    for (const leveltool::TextError& e : errors)
+        error += (error.empty() ? "" : "\n") + path + ":" + std::to_string(e.line) + ": " + e.message;
+    return false;
+}
+
+bool checkLevelOf(const std::string& path, const datafile::LevelWords& words, const std::string& resources,
+                  std::string& error) {
+    leveltool::Catalogue catalogue;
+    std::vector<std::string> problems;
+    if (leveltool::loadCatalogue(resources, catalogue, problems))
+        for (const std::string& p : leveltool::checkLevel(words, catalogue)) problems.push_back(path + ": " + p);
+    if (problems.empty()) return true;
+    error.clear();
+    for (const std::string& p : problems) error += (error.empty() ? "" : "\n") + p;
+    error += "\n" + path + ": not played (pellmoor-level validate lists the same)";
+    return false;
+}
+
+int install(const std::string& path, const std::string& dir, const std::string* resources, std::string& error) {
+    const int level = levelIdOfFileName(path);
+    if (level == 0) {
+        error = path + ": the name does not say which level it is (C-P.txt or map_C-P.dat)";
+        return 0;
+    }
+    datafile::LevelWords words{};
+    if (!readLevel(path, words, error)) return 0;
+    if (resources && !checkLevelOf(path, words, *resources, error)) return 0;
+    const std::vector<uint8_t> bytes = datafile::bytesFromWords(words);
+    const std::filesystem::path target = std::filesystem::path(dir) / "data" /
+                                         ("map_" + Global::getSpecificChapterAndCheckStr(level) + ".dat");
+    std::error_code ec;
+    std::filesystem::create_directories(target.parent_path(), ec);
+    std::ofstream out(target, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) {
+        error = target.string() + ": cannot be written";
+        return 0;
+    }
+    return level;
 }
 
 }  // namespace
@@ -30,37 +88,11 @@ int levelIdOfFileName(const std::string& path) {
     return 0;
 }
 
-int installLevelFile(const std::string& path, const std::string& dir, std::string& error) {
-    const int level = levelIdOfFileName(path);
-    if (level == 0) {
-        error = path + ": the name does not say which level it is (C-P.txt or map_C-P.dat)";
-        return 0;
-    }
-    std::string bytes;
-    if (!readWhole(path, bytes)) {
-        error = path + ": cannot be read";
-        return 0;
-    }
-    if (std::filesystem::path(path).extension() == ".txt") {
-        datafile::LevelWords words{};
-        std::vector<leveltool::TextError> errors;
-        if (!leveltool::compileLevel(bytes, words, errors)) {
-            const leveltool::TextError first = errors.empty() ? leveltool::TextError{} : errors.front();
-            error = path + ":" + std::to_string(first.line) + ": " + first.message;
-            return 0;
-        }
-        const std::vector<uint8_t> compiled = datafile::bytesFromWords(words);
-        bytes.assign(compiled.begin(), compiled.end());
-    }
-    const std::filesystem::path target = std::filesystem::path(dir) / "data" /
-                                         ("map_" + Global::getSpecificChapterAndCheckStr(level) + ".dat");
-    std::error_code ec;
-    std::filesystem::create_directories(target.parent_path(), ec);
-    std::ofstream out(target, std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    if (!out) {
-        error = target.string() + ": cannot be written";
-        return 0;
-    }
-    return level;
+int installLevelFile(const std::string& path, const std::string& dir, const std::string& resources,
+                     std::string& error) {
+    return install(path, dir, &resources, error);
+}
+
+int installUncheckedLevelFile(const std::string& path, const std::string& dir, std::string& error) {
+    return install(path, dir, nullptr, error);
 }

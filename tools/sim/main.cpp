@@ -3,23 +3,26 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include <algorithm>
+
 #include "bot_player.h"
+#include "game_data.h"
 #include "game_runner.h"
 #include "job_pool.h"
 #include "level_file.h"
 #include "level_stats.h"
 #include "sim_options.h"
 #include "sim_stage.h"
+#include "stop_signals.h"
 #include "touch_trace.h"
 
 namespace {
 
 constexpr int kExitClean = 0;
-constexpr int kExitUsage = 1;
+constexpr int kExitUsage = 2;  // bad arguments, or a file or data folder that cannot be used
 constexpr int kExitProblems = 2;
 constexpr int kExitReplayDiffers = 3;
 
@@ -41,37 +44,54 @@ private:
     std::string _path;
 };
 
-bool readFile(const std::string& path, std::string& text) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream all;
-    all << in.rdbuf();
-    text = all.str();
-    return true;
+// Each line of a message on stderr, after the program's name.
+int refuse(const std::string& message) {
+    std::size_t start = 0;
+    while (start < message.size()) {
+        const std::size_t end = std::min(message.find('\n', start), message.size());
+        std::fprintf(stderr, "pellmoor-sim: %s\n", message.substr(start, end - start).c_str());
+        start = end + 1;
+    }
+    return kExitUsage;
+}
+
+// A bad command line: the message, then where to read about the options.
+int refuseArguments(const std::string& message) {
+    refuse(message);
+    std::fputs("(pellmoor-sim --help lists the options)\n", stderr);
+    return kExitUsage;
+}
+
+// The level file installed into the folder, and the data the game needs checked.
+bool prepareLevels(const SimOptions& options, const std::string& levelFile, const LevelFolder& folder,
+                   std::vector<int>& levels, std::string& error) {
+    if (!levelFile.empty()) {
+        if (folder.path().empty()) {
+            error = "no temporary folder for the level file under " + std::filesystem::temp_directory_path().string();
+            return false;
+        }
+        const int level = installLevelFile(levelFile, folder.path(), options.resources, error);
+        if (level == 0) return false;
+        if (levels.empty()) levels = {level};
+    }
+    return checkGameData(options.resources, levelFile.empty() ? "" : folder.path(), levels, error);
 }
 
 // Plays each game of a trace back; 0 when every one reached its recorded end state.
 int replay(const SimOptions& options) {
-    std::string text, error;
+    std::string error;
     std::vector<GameTrace> games;
-    if (!readFile(options.replayFile, text)) {
-        std::fprintf(stderr, "pellmoor-sim: %s: cannot be read\n", options.replayFile.c_str());
-        return kExitUsage;
-    }
-    if (!parseTrace(text, games, error)) {
-        std::fprintf(stderr, "pellmoor-sim: %s: %s\n", options.replayFile.c_str(), error.c_str());
-        return kExitUsage;
-    }
+    if (!readTraceFile(options.replayFile, games, error)) return refuse(error);
     int status = kExitClean;
     for (const GameTrace& game : games) {
+        if (stopSignal()) break;
         LevelFolder folder;
-        if (!game.levelFile.empty() && !installLevelFile(game.levelFile, folder.path(), error)) {
-            std::fprintf(stderr, "pellmoor-sim: %s\n", error.c_str());
-            return kExitUsage;
-        }
+        std::vector<int> levels = {game.spec.level};
+        if (!prepareLevels(options, game.levelFile, folder, levels, error)) return refuse(error);
         SimStage stage(options.resources, game.levelFile.empty() ? "" : folder.path());
         std::unique_ptr<Player> player = makeReplayPlayer(game.touches);
         const GameRecord record = playGame(stage, game.spec, *player);
+        if (stopSignal()) break;
         const std::string replayed = endStateLine(record);
         const bool same = replayed == game.endState;
         std::printf("level %d game %d: %s\n  recorded: %s\n  replayed: %s\n", game.spec.level, game.spec.game,
@@ -94,22 +114,16 @@ int simulate(SimOptions& options) {
     RunSetup setup;
     setup.resources = options.resources;
     setup.keepTrace = !options.traceFile.empty();
+    std::string error;
+    if (options.levelFile.empty() && options.levels.empty())
+        return refuseArguments("say which levels to play (--levels)");
+    if (!prepareLevels(options, options.levelFile, folder, options.levels, error)) return refuse(error);
     if (!options.levelFile.empty()) {
-        std::string error;
-        const int level = installLevelFile(options.levelFile, folder.path(), error);
-        if (level == 0) {
-            std::fprintf(stderr, "pellmoor-sim: %s\n", error.c_str());
-            return kExitUsage;
-        }
-        if (options.levels.empty()) options.levels = {level};
         setup.levelDir = folder.path();
         setup.levelFile = options.levelFile;
     }
-    if (options.levels.empty()) {
-        std::fprintf(stderr, "pellmoor-sim: say which levels to play (--levels)\n%s", usageText().c_str());
-        return kExitUsage;
-    }
     const std::vector<GameRecord> records = runGames(gameSpecs(options), setup, options.jobs);
+    if (stopSignal()) return kExitUsage;  // nothing is printed for a run cut short
 
     bool problems = false;
     for (const GameRecord& r : records)
@@ -147,16 +161,17 @@ int simulate(SimOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    catchStopSignals();
     SimOptions options;
     options.resources = PELLMOOR_SIM_RESOURCES;
     std::string error;
-    if (!parseOptions(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
-        std::fprintf(stderr, "pellmoor-sim: %s\n", error.c_str());
-        return kExitUsage;
-    }
+    if (!parseOptions(std::vector<std::string>(argv + 1, argv + argc), options, error))
+        return refuseArguments(error);
     if (options.help) {
         std::fputs(usageText().c_str(), stdout);
         return kExitClean;
     }
-    return options.replayFile.empty() ? simulate(options) : replay(options);
+    const int status = options.replayFile.empty() ? simulate(options) : replay(options);
+    endByStopSignal();  // every temporary folder is gone by now
+    return status;
 }

@@ -1,31 +1,34 @@
 #include "sim_options.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <set>
+#include <string_view>
 
 #include "app/global.h"
+#include "datafile/outside_input.h"
 
 namespace {
 
-bool parseInt(const std::string& text, long low, long high, long& value) {
-    if (text.empty()) return false;
-    char* end = nullptr;
-    value = std::strtol(text.c_str(), &end, 10);
-    return *end == '\0' && value >= low && value <= high;
+constexpr int kMaxGames = 1'000'000;
+constexpr int kMaxJobs = 256;
+constexpr int kMaxSecondsOption = 100'000;
+
+std::string quote(const std::string& text) {
+    return "\"" + datafile::clipped(text) + "\"";
 }
 
 bool parseLevelToken(const std::string& token, std::set<int>& levels) {
     const std::size_t dash = token.find('-');
-    long first = 0, last = 0;
+    long long first = 0, last = 0;
     if (dash == std::string::npos) {
-        if (!parseInt(token, 1, Global::kLevelCount, first)) return false;
+        if (!datafile::parseWhole(token, 1, Global::kLevelCount, first)) return false;
         last = first;
-    } else if (!parseInt(token.substr(0, dash), 1, Global::kLevelCount, first) ||
-               !parseInt(token.substr(dash + 1), 1, Global::kLevelCount, last) || last < first) {
+    } else if (!datafile::parseWhole(std::string_view(token).substr(0, dash), 1, Global::kLevelCount, first) ||
+               !datafile::parseWhole(std::string_view(token).substr(dash + 1), 1, Global::kLevelCount, last) ||
+               last < first) {
         return false;
     }
-    for (long level = first; level <= last; ++level) levels.insert(static_cast<int>(level));
+    for (long long level = first; level <= last; ++level) levels.insert(static_cast<int>(level));
     return true;
 }
 
@@ -38,8 +41,8 @@ bool parseLevelList(const std::string& text, std::vector<int>& levels, std::stri
         const std::size_t comma = std::min(text.find(',', start), text.size());
         const std::string token = text.substr(start, comma - start);
         if (!parseLevelToken(token, chosen)) {
-            error = "--levels: \"" + token + "\" is not a level id or range of ids 1.." +
-                    std::to_string(Global::kLevelCount);
+            error = "--levels takes level ids 1 to " + std::to_string(Global::kLevelCount) +
+                    " (\"3\", \"1-10\", \"1,4,7-9\"), not " + quote(token);
             return false;
         }
         start = comma + 1;
@@ -59,65 +62,67 @@ bool parseOptions(const std::vector<std::string>& args, SimOptions& options, std
             out = args[++i];
             return true;
         };
-        auto number = [&](long low, long high, long& out) {
+        auto number = [&](int low, int high, int& out) {
             std::string text;
+            long long n = 0;
             if (!value(text)) return false;
-            if (!parseInt(text, low, high, out)) {
-                error = arg + ": \"" + text + "\" is not a number from " + std::to_string(low) + " to " +
-                        std::to_string(high);
+            if (!datafile::parseWhole(text, low, high, n)) {
+                error = arg + " takes " + std::to_string(low) + " to " + std::to_string(high) + ", not " +
+                        quote(text);
                 return false;
             }
+            out = static_cast<int>(n);
             return true;
         };
         std::string text;
-        long n = 0;
+        int n = 0;
         if (arg == "--help" || arg == "-h") {
             options.help = true;
         } else if (arg == "--levels") {
             if (!value(text) || !parseLevelList(text, options.levels, error)) return false;
         } else if (arg == "--games") {
-            if (!number(1, 1000000, n)) return false;
-            options.games = static_cast<int>(n);
+            if (!number(1, kMaxGames, options.games)) return false;
         } else if (arg == "--game") {
-            if (!number(0, 999999, n)) return false;
-            options.onlyGame = static_cast<int>(n);
+            if (!number(0, kMaxGameIndex, options.onlyGame)) return false;
         } else if (arg == "--seed") {
             if (!value(text)) return false;
-            char* end = nullptr;
-            options.seed = std::strtoull(text.c_str(), &end, 10);
-            if (text.empty() || *end != '\0' || text[0] == '-') {
-                error = "--seed: \"" + text + "\" is not a whole number";
+            if (!datafile::parseWhole(text, options.seed)) {
+                error = "--seed takes a whole number 0 to 18446744073709551615, not " + quote(text);
                 return false;
             }
         } else if (arg == "--bot") {
             if (!value(text)) return false;
             if (!parseBotName(text, options.bot)) {
-                error = "--bot: \"" + text + "\" is not greedy or random";
+                error = "--bot takes greedy or random, not " + quote(text);
                 return false;
             }
         } else if (arg == "--continues") {
-            if (!number(0, 3, n)) return false;
-            options.continues = static_cast<int>(n);
+            if (!number(0, kMaxContinues, options.continues)) return false;
         } else if (arg == "--jobs") {
-            if (!number(1, 256, n)) return false;
-            options.jobs = static_cast<int>(n);
+            if (!number(1, kMaxJobs, options.jobs)) return false;
         } else if (arg == "--max-seconds") {
-            if (!number(1, 100000, n)) return false;
+            if (!number(1, kMaxSecondsOption, n)) return false;
             options.maxSeconds = static_cast<double>(n);
         } else if (arg == "--json") {
             options.json = true;
         } else if (arg == "--per-game") {
             options.perGame = true;
-        } else if (arg == "--trace") {
-            if (!value(options.traceFile)) return false;
-        } else if (arg == "--replay") {
-            if (!value(options.replayFile)) return false;
-        } else if (arg == "--level-file") {
-            if (!value(options.levelFile)) return false;
-        } else if (arg == "--resources") {
-            if (!value(options.resources)) return false;
+        } else if (arg == "--trace" || arg == "--replay" || arg == "--level-file" || arg == "--resources") {
+            if (!value(text)) return false;
+            if (text.empty()) {
+                error = arg + " needs a non-empty value";
+                return false;
+            }
+            std::string& into = arg == "--trace"        ? options.traceFile
+                                : arg == "--replay"     ? options.replayFile
+                                : arg == "--level-file" ? options.levelFile
+                                                        : options.resources;
+            into = text;
+        } else if (arg.rfind("-", 0) == 0) {
+            error = "unknown option " + datafile::clipped(arg);
+            return false;
         } else {
-            error = "unknown argument \"" + arg + "\" (see --help)";
+            error = "unexpected argument " + quote(arg);
             return false;
         }
     }
@@ -173,7 +178,9 @@ std::string usageText() {
            "                     of the shipped level C-P; --levels defaults to that level\n"
            "  --resources DIR    the Resources folder (default: the source tree's)\n"
            "\n"
-           "Exit status: 0 when every game reached a result window cleanly, 2 when a game was stuck\n"
-           "or left something behind (listed on stderr), 3 when a replay differs, 1 for bad\n"
-           "arguments or files.\n";
+           "Exit status: 0 when every game reached a result window cleanly; 2 for bad arguments,\n"
+           "a level file or trace that cannot be used, a data file of the game missing or unreadable\n"
+           "under --resources, or a game that was stuck or left something behind (each said on\n"
+           "stderr); 3 when a replay differs. Stopped by SIGINT or SIGTERM, it removes its\n"
+           "temporary folders first.\n";
 }

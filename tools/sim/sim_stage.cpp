@@ -28,8 +28,9 @@ const std::vector<std::string> kSearchPaths = {"pellmoorUI",        "export",   
                                                "export/walkon",     "export/enemy",     "export/enemyitem",
                                                "export/checkpoint", "popWin/strengthen"};
 
-std::string makePrivateFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "pellmoor-sim-XXXXXX").string();
+std::string makePrivateFolder(const std::string& root) {
+    const std::filesystem::path under = root.empty() ? std::filesystem::temp_directory_path() : std::filesystem::path(root);
+    std::string pattern = (under / "pellmoor-sim-XXXXXX").string();
     if (!mkdtemp(pattern.data())) return "";
     return pattern + "/";
 }
@@ -43,8 +44,8 @@ engine::Scene* quietWorldMap(int) {
 
 }  // namespace
 
-SimStage::SimStage(std::string resources, std::string levelDir)
-    : _resources(std::move(resources)), _levelDir(std::move(levelDir)), _writable(makePrivateFolder()) {
+SimStage::SimStage(std::string resources, std::string levelDir, const std::string& tempRoot)
+    : _resources(std::move(resources)), _levelDir(std::move(levelDir)), _writable(makePrivateFolder(tempRoot)) {
     if (_writable.empty())
         engine::log("SimStage: cannot create a private folder under %s",
                     std::filesystem::temp_directory_path().c_str());

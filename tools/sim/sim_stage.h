@@ -19,8 +19,9 @@ public:
     static constexpr double kClockStart = 1'800'000'000.0;  // seconds since the epoch at frame 0
 
     // resources: the Resources folder; levelDir: a folder whose data/map_C-P.dat files are read
-    // instead of the shipped ones ("" for none).
-    SimStage(std::string resources, std::string levelDir);
+    // instead of the shipped ones ("" for none); tempRoot: where the private folder is made
+    // ("" for the system's temporary folder).
+    SimStage(std::string resources, std::string levelDir, const std::string& tempRoot = "");
     ~SimStage();  // the engine is reset and the private folder removed
     SimStage(const SimStage&) = delete;
     SimStage& operator=(const SimStage&) = delete;

@@ -12,6 +12,11 @@ const char* botName(BotKind bot);                          // "greedy", "random"
 bool parseBotName(const std::string& name, BotKind& bot);  // false for an unknown name
 
 // --- One game ---
+// Bounds of a game's settings, the same on the command line and in a trace.
+constexpr int kMaxContinues = 3;            // continues the game allows in one attempt
+constexpr int kMaxGameIndex = 999'999;      // games of a level are numbered from 0 up to this
+constexpr double kMaxGameSeconds = 1e6;     // simulated seconds a game may be given at most
+
 struct GameSpec {
     int level = 1;         // level id 1..52
     int game = 0;          // index of the game among the games of its level, from 0

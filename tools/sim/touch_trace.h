@@ -35,7 +35,15 @@ struct GameTrace {
     std::string endState;  // endStateLine of the game when it was recorded
 };
 
+// A trace of thousands of games fits well within this; a larger file is refused unread.
+constexpr std::size_t kTraceMaxBytes = 64u << 20;
+
 std::string traceFileHeader();                  // the first line of every trace file
 std::string traceBlock(const GameTrace& game);  // a game's lines, each ending in '\n'
-// The games of a trace file's text in order; false with a message naming the line otherwise.
+// The games of a trace file's text in order; false with a message naming the line (and quoting
+// at most 80 characters of it) otherwise, and no games. Every value is range-checked: levels
+// 1..52, game index 0..999999, continues 0..3, max-seconds above 0 and at most 1000000, finite
+// touch points; trailing words are refused.
 bool parseTrace(const std::string& text, std::vector<GameTrace>& games, std::string& error);
+// The same for a file, read only when it is at most kTraceMaxBytes; messages name the file.
+bool readTraceFile(const std::string& path, std::vector<GameTrace>& games, std::string& error);

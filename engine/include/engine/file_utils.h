@@ -60,6 +60,12 @@ public:
     // The same, telling a malformed document (false, one log line) from an empty dictionary.
     bool getValueMapFromData(const char* data, std::size_t size, const std::string& nameForLog,
                              ValueMap& out) const;
+    // The same, but a value that cannot be read (a number that does not parse or does not fit, an
+    // element of no property-list type) spoils only itself: it reads as a null value in its place
+    // and is described in unreadable, one "key.path[index]: what" each, without a log line.
+    // False (one log line) only when the document is no property list at all.
+    bool salvageValueMapFromData(const char* data, std::size_t size, const std::string& nameForLog,
+                                 ValueMap& out, std::vector<std::string>& unreadable) const;
     ValueVector getValueVectorFromFile(const std::string& filename) const;  // root is an <array>
     ValueVector getValueVectorFromData(const char* data, std::size_t size,
                                        const std::string& nameForLog) const;

@@ -8,6 +8,11 @@
 // the "AC Back" key are the phone's back key (EventKeyboard::KeyCode::KEY_BACK, code 6).
 // Closing the window asks the loop to stop; so does Director::end().
 //
+// Background: a window that is minimised, hidden or (unless the options say otherwise) loses
+// the focus is away. The background hook hears when the window goes away and when it comes
+// back, once each; while it is away no frame runs (the frame count stays) and the loop only
+// waits for the window's events.
+//
 // Time: every frame advances the game by one frame interval (1/60 s), whatever the wall clock
 // says, so a run is the same however fast the machine is; the loop then waits out the rest of
 // the interval so the game runs at 60 frames per second where the machine keeps up.
@@ -40,6 +45,7 @@ struct DesktopOptions {
     std::string fontFile;  // "" = DejaVuSans
     double framesPerSecond = 60.0;
     bool paceToWallClock = true;  // false: frames run back to back (replays, tests)
+    bool backgroundOnFocusLoss = true;  // false: only minimising or hiding sends the game away
 };
 
 class SdlPlatform {
@@ -50,6 +56,8 @@ public:
     // Told of every touch the mouse hands to the view: its phase, where (design points) and the
     // frame it comes before (the number that frame will get); for recording a run.
     enum class MousePhase { Began, Moved, Ended, Cancelled };
+    // Told when the window goes away (true) and when it comes back (false).
+    using BackgroundHook = std::function<void(bool background)>;
     using TouchHook = std::function<void(MousePhase phase, const Vec2& design, uint64_t frame)>;
 
     SdlPlatform();
@@ -79,6 +87,8 @@ public:
     double getSecondsRunning() const;                   // wall-clock seconds since the first frame began
     void setFrameHook(FrameHook hook) { _hook = std::move(hook); }
     void setTouchHook(TouchHook hook) { _touchHook = std::move(hook); }
+    void setBackgroundHook(BackgroundHook hook) { _backgroundHook = std::move(hook); }
+    bool isInBackground() const { return _awayReasons != 0; }  // minimised, hidden or unfocused
 
     // --- Parts ------------------------------------------------------------------------------
     SdlRenderer* renderer() const;  // the installed renderer, null once something replaced it
@@ -93,6 +103,11 @@ private:
     void handleEvent(const SDL_Event& event);
     void updateFrameSize();
     void mouseTouch(MousePhase phase, int x, int y);
+    void windowStateChanged(uint8_t windowEvent);
+
+    // Why the window is away, one bit each.
+    static constexpr unsigned kMinimised = 1, kHidden = 2, kUnfocused = 4;
+    static constexpr int kBackgroundWaitMs = 50;  // longest wait for an event while away
 
     DesktopOptions _options;
     SDL_Window* _window = nullptr;
@@ -108,6 +123,8 @@ private:
     uint64_t _firstFrameTicks = 0;  // 0 until a frame runs
     FrameHook _hook;
     TouchHook _touchHook;
+    BackgroundHook _backgroundHook;
+    unsigned _awayReasons = 0;
 };
 
 // The desktop main in one call: init with the options; start() (the game's launch: design

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -24,17 +26,40 @@ std::string withWavExtension(const std::string& file) {
     return (hasExtension ? file.substr(0, dot) : file) + ".wav";
 }
 
+// ALSA's own error handler, when SDL would use it.
+using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int err, const char* fmt,
+                                  ...);
+using AlsaSetErrorHandler = int (*)(AlsaErrorHandler handler);
+
+void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+// Without a sound card ALSA prints its own error lines to stderr while SDL probes it; the game
+// says once that it is silent instead. ALSA is looked up at run time, as SDL loads it, so the
+// build needs no ALSA headers; where it is absent there is nothing to quieten. The library is
+// kept loaded for the process, so the handler stays valid when SDL loads it again.
+void quietenAlsa() {
+    static const bool done = [] {
+        void* alsa = dlopen("libasound.so.2", RTLD_NOW | RTLD_GLOBAL);
+        if (!alsa) return false;
+        auto set = reinterpret_cast<AlsaSetErrorHandler>(dlsym(alsa, "snd_lib_error_set_handler"));
+        if (set) set(&ignoreAlsaError);
+        return set != nullptr;
+    }();
+    (void)done;
+}
+
 }  // namespace
 
 std::unique_ptr<SdlAudio> SdlAudio::open(const AudioOptions& options) {
     std::unique_ptr<SdlAudio> audio(new SdlAudio());
+    quietenAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        log("SdlAudio: no audio (%s); the game is silent", SDL_GetError());
+        logInfo("SdlAudio: no audio device (%s); the game is silent", SDL_GetError());
         return audio;
     }
     Mix_Init(MIX_INIT_MP3 | MIX_INIT_OGG);  // WAV needs no decoder library
     if (Mix_OpenAudio(options.frequency, MIX_DEFAULT_FORMAT, 2, options.chunkSize) != 0) {
-        log("SdlAudio: cannot open the audio device (%s); the game is silent", Mix_GetError());
+        logInfo("SdlAudio: the audio device cannot be opened (%s); the game is silent", Mix_GetError());
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return audio;

@@ -36,6 +36,14 @@ bool isBackKey(SDL_Keycode key) {
     return key == SDLK_ESCAPE || key == SDLK_BACKSPACE || key == SDLK_AC_BACK;
 }
 
+// The keys the game hears besides the back key; KEY_NONE for the others.
+EventKeyboard::KeyCode gameKey(SDL_Keycode key) {
+    if (isBackKey(key)) return EventKeyboard::KeyCode::KEY_BACK;
+    if (key == SDLK_RETURN) return EventKeyboard::KeyCode::KEY_RETURN;
+    if (key == SDLK_KP_ENTER) return EventKeyboard::KeyCode::KEY_ENTER;
+    return EventKeyboard::KeyCode::KEY_NONE;
+}
+
 // A view that keeps the design resolution of the one it replaces.
 void carryDesign(GLView& to, const GLView* from) {
     if (!from) return;
@@ -65,13 +73,14 @@ bool SdlPlatform::init(const DesktopOptions& options) {
     }
     _options = options;
     _quit = false;
+    _awayReasons = 0;
     _frames = 0;
     _firstFrameTicks = 0;
     if (!(_options.framesPerSecond > 0.0) || !std::isfinite(_options.framesPerSecond))
         _options.framesPerSecond = 60.0;
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-            log("SdlPlatform: no display (%s)", SDL_GetError());
+            logWarning("SdlPlatform: no display (%s)", SDL_GetError());
             return false;
         }
         _ownsVideo = true;
@@ -85,7 +94,7 @@ bool SdlPlatform::init(const DesktopOptions& options) {
     _window = SDL_CreateWindow(_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                std::max(1, _options.width), std::max(1, _options.height), flags);
     if (!_window) {
-        log("SdlPlatform: cannot open a %d x %d window: %s", _options.width, _options.height, SDL_GetError());
+        logWarning("SdlPlatform: cannot open a %d x %d window: %s", _options.width, _options.height, SDL_GetError());
         shutdown();
         return false;
     }
@@ -180,6 +189,12 @@ void SdlPlatform::runFrame() {
     if (!_window) return;
     if (_firstFrameTicks == 0) _firstFrameTicks = SDL_GetPerformanceCounter();
     pumpEvents();
+    if (isInBackground()) {
+        // No frame runs while the window is away: the loop only waits for the window to return.
+        SDL_Event event;
+        if (SDL_WaitEventTimeout(&event, kBackgroundWaitMs)) handleEvent(event);
+        return;
+    }
     Director::getInstance()->mainLoop(static_cast<float>(1.0 / _options.framesPerSecond));
     ++_frames;
     if (_hook) _hook(*this, _frames);
@@ -202,6 +217,42 @@ uint64_t SdlPlatform::run(const FrameHook& afterFrame) {
     const uint64_t first = _frames;
     while (_window && !isQuitRequested()) runFrame();
     return _frames - first;
+}
+
+// --- Background and foreground -------------------------------------------------------------------
+
+void SdlPlatform::windowStateChanged(uint8_t windowEvent) {
+    const unsigned before = _awayReasons;
+    switch (windowEvent) {
+        case SDL_WINDOWEVENT_MINIMIZED:
+            _awayReasons |= kMinimised;
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            _awayReasons &= ~kMinimised;
+            break;
+        case SDL_WINDOWEVENT_HIDDEN:
+            _awayReasons |= kHidden;
+            break;
+        case SDL_WINDOWEVENT_SHOWN:
+            _awayReasons &= ~kHidden;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            if (_options.backgroundOnFocusLoss) _awayReasons |= kUnfocused;
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            _awayReasons &= ~kUnfocused;
+            break;
+        default:
+            return;
+    }
+    const bool wasAway = before != 0;
+    const bool away = _awayReasons != 0;
+    if (away == wasAway) return;
+    log("SdlPlatform: the window goes to the %s", away ? "background" : "foreground");
+    if (_backgroundHook) _backgroundHook(away);
+    // Pacing starts again from now, not from the last frame before the window went away.
+    _lastFrameTicks = SDL_GetPerformanceCounter();
 }
 
 // --- Input ----------------------------------------------------------------------------------------
@@ -259,6 +310,7 @@ void SdlPlatform::handleEvent(const SDL_Event& event) {
                 SDL_GetMouseState(&x, &y);
                 mouseTouch(MousePhase::Cancelled, x, y);
             }
+            windowStateChanged(event.window.event);
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (event.button.button == SDL_BUTTON_LEFT && !_mouseDown) {
@@ -276,10 +328,12 @@ void SdlPlatform::handleEvent(const SDL_Event& event) {
             }
             break;
         case SDL_KEYDOWN:
-        case SDL_KEYUP:
-            if (!event.key.repeat && isBackKey(event.key.keysym.sym) && _view)
-                _view->handleKey(EventKeyboard::KeyCode::KEY_BACK, event.type == SDL_KEYDOWN);
+        case SDL_KEYUP: {
+            const EventKeyboard::KeyCode key = gameKey(event.key.keysym.sym);
+            if (!event.key.repeat && key != EventKeyboard::KeyCode::KEY_NONE && _view)
+                _view->handleKey(key, event.type == SDL_KEYDOWN);
             break;
+        }
         default:
             break;
     }

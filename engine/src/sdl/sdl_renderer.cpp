@@ -166,7 +166,7 @@ std::unique_ptr<SdlRenderer> SdlRenderer::create(SDL_Window* window, const Rende
     if (options.vsync) flags |= SDL_RENDERER_PRESENTVSYNC;
     SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, flags);
     if (!renderer) {
-        log("SdlRenderer: cannot create a renderer (%s): %s",
+        logWarning("SdlRenderer: cannot create a renderer (%s): %s",
             options.renderDriver.empty() ? "any driver" : options.renderDriver.c_str(), SDL_GetError());
         return nullptr;
     }

@@ -13,6 +13,7 @@ std::vector<Asset> allAssets() {
     addScreenArt(out);
     addPortraitArt(out);
     addEffectArt(out);
+    addBoardEffectArt(out);
     addSounds(out);
     return out;
 }

@@ -55,6 +55,7 @@ void addInterfaceArt(std::vector<Asset>& out);  // icons, stars, banners, button
 void addScreenArt(std::vector<Asset>& out);     // loading screen, map, level windows, battle header
 void addPortraitArt(std::vector<Asset>& out);   // the guide girl, dialogue portraits, info panels
 void addEffectArt(std::vector<Asset>& out);     // layout effects, enemy layouts, particles, atlases
+void addBoardEffectArt(std::vector<Asset>& out);  // the board's effect layouts and their pictures
 void addSounds(std::vector<Asset>& out);        // every sound of the sound table and the music
 
 // --- Helpers for the groups -------------------------------------------------------------------

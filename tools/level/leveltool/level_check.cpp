@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "datafile/outside_input.h"
 #include "leveltool/level_text.h"
 
 namespace leveltool {
@@ -24,6 +25,9 @@ enum TargetKind {
     kFogTarget = 8,
     kGranaryEnemiesTarget = 9,
 };
+
+// A catalogue is a few kilobytes of JSON; anything near this is no catalogue.
+constexpr std::size_t kCatalogueMaxBytes = 16u << 20;
 
 constexpr unsigned kGranaryPiece = 9;
 constexpr unsigned kLastPiece = 11;  // wooden crate; 12..14 are no pieces
@@ -120,17 +124,26 @@ void checkLimit(const Level& level, Problems& out) {
     }
 }
 
+// Fewer kinds than this and refilled pieces keep making matches of their own: the board falls
+// into a cascade that never settles and stacks its locks.
+constexpr int kFewestSpawnKinds = 3;
+
 void checkWeights(const Level& level, Problems& out) {
-    bool anyPositive = false;
+    int positive = 0;
     for (int i = 0; i < kPieceColours; ++i) {
         const int weight = level.w[kItemWeightsIndex + i];
-        if (weight > 0) anyPositive = true;
+        if (weight > 0) ++positive;
         if (weight < 0) {
             out.push_back("spawn weight of piece " + std::to_string(i + 1) + " is negative (" +
                           std::to_string(weight) + ")");
         }
     }
-    if (!anyPositive) out.push_back("no positive spawn weight: no piece can ever appear");
+    if (positive == 0) {
+        out.push_back("no positive spawn weight: no piece can ever appear");
+    } else if (positive < kFewestSpawnKinds) {
+        out.push_back("only " + std::to_string(positive) + " piece kinds can appear, at least " +
+                      std::to_string(kFewestSpawnKinds) + " are needed: with fewer the board never stops matching");
+    }
 }
 
 void checkStars(const Level& level, Problems& out) {
@@ -357,6 +370,30 @@ std::vector<std::string> checkLevel(const LevelWords& words, const Catalogue& ca
     checkBoard(level, problems);
     checkWaves(level, catalogue, problems);
     return problems;
+}
+
+namespace {
+
+bool readCatalogueFile(const std::string& dir, const char* name, std::string& text,
+                       std::vector<std::string>& problems) {
+    std::string error;
+    if (datafile::readFileAtMost(dir + "/data/" + name, kCatalogueMaxBytes, text, error)) return true;
+    problems.push_back(error + ": the catalogue levels are checked against");
+    return false;
+}
+
+}  // namespace
+
+bool loadCatalogue(const std::string& dir, Catalogue& catalogue, std::vector<std::string>& problems) {
+    std::string skills, bosses, enemies;
+    const bool haveSkills = readCatalogueFile(dir, "skillInfo.json", skills, problems);
+    const bool haveBosses = readCatalogueFile(dir, "bossInfo.json", bosses, problems);
+    const bool haveEnemies = readCatalogueFile(dir, "enemyInfo.json", enemies, problems);
+    if (!haveSkills || !haveBosses || !haveEnemies) return false;
+    catalogue.skills = datafile::parseSkillInfo(skills, "skillInfo.json");
+    catalogue.bosses = datafile::parseBossInfo(bosses, "bossInfo.json");
+    catalogue.enemies = datafile::parseEnemyInfo(enemies, "enemyInfo.json");
+    return true;
 }
 
 }  // namespace leveltool

@@ -19,6 +19,10 @@ struct Catalogue {
     std::vector<datafile::EnemyRecord> enemies;  // "data/enemyInfo.json", kind k at position k - 1
 };
 
+// The catalogues read from dir + "/data/": false with one line per file missing, too large or
+// unreadable (each naming the file).
+bool loadCatalogue(const std::string& dir, Catalogue& catalogue, std::vector<std::string>& problems);
+
 // One line per problem, in a stable order; empty for a level that is fine.
 std::vector<std::string> checkLevel(const datafile::LevelWords& words, const Catalogue& catalogue);
 

@@ -7,6 +7,8 @@
 #include <optional>
 #include <sstream>
 
+#include "datafile/outside_input.h"
+
 namespace leveltool {
 
 using namespace datafile;
@@ -101,7 +103,7 @@ bool parseInt32(const std::string& text, int32_t& value) {
 bool parseRaw(const std::string& token, uint32_t& code, std::string& error) {
     int32_t value = 0;
     if (!parseInt32(token.substr(1), value)) {
-        error = "raw code '" + token + "' is not a 32-bit integer";
+        error = "raw code '" + clipped(token) + "' is not a 32-bit integer";
         return false;
     }
     code = static_cast<uint32_t>(value);
@@ -124,18 +126,18 @@ bool readModifiers(Cursor& cursor, std::vector<Modifier> modifiers, const std::s
         auto it = std::find_if(modifiers.begin(), modifiers.end(),
                                [c](const Modifier& m) { return m.letter == c; });
         if (it == modifiers.end()) {
-            error = "token '" + token + "': unexpected '" + std::string(1, c) + "'";
+            error = "token '" + clipped(token) + "': unexpected '" + clipped(std::string(1, c)) + "'";
             return false;
         }
         if (seen.find(c) != std::string::npos) {
-            error = "token '" + token + "': " + it->what + " given twice";
+            error = "token '" + clipped(token) + "': " + it->what + " given twice";
             return false;
         }
         seen += c;
         cursor.skip();
         if (!cursor.number(it->max, *it->field)) {
             error =
-                "token '" + token + "': " + it->what + " needs a number from 0 to " + std::to_string(it->max);
+                "token '" + clipped(token) + "': " + it->what + " needs a number from 0 to " + std::to_string(it->max);
             return false;
         }
     }
@@ -194,7 +196,7 @@ bool parseCellToken(const std::string& token, uint32_t& code, std::string& error
     if (cursor.peek() == 'p') {
         cursor.skip();
         if (!cursor.number(kItemIdMax, f.itemId)) {
-            error = "token '" + token + "': piece number must be 0 to 15";
+            error = "token '" + clipped(token) + "': piece number must be 0 to 15";
             return false;
         }
     } else if (const auto id = indexOfLetter(kPieceLetters, cursor.peek())) {
@@ -245,14 +247,14 @@ bool parseEnemyToken(const std::string& token, uint32_t& code, std::string& erro
     if (cursor.peek() == 'k') {
         cursor.skip();
         if (!cursor.number(kKindMax, f.kind)) {
-            error = "token '" + token + "': enemy kind number must be 0 to 15";
+            error = "token '" + clipped(token) + "': enemy kind number must be 0 to 15";
             return false;
         }
     } else if (const auto kind = indexOfLetter(kEnemyLetters, cursor.peek())) {
         f.kind = *kind;
         cursor.skip();
     } else {
-        error = "token '" + token + "' does not start with an enemy kind (1-5 h H C G W B or k<n>)";
+        error = "token '" + clipped(token) + "' does not start with an enemy kind (1-5 h H C G W B or k<n>)";
         return false;
     }
     if (!readModifiers(cursor,
@@ -279,7 +281,7 @@ bool parseFenceToken(const std::string& token, int32_t& code, std::string& error
         return true;
     }
     if (!parseInt32(token, code)) {
-        error = "fence '" + token + "' is not '.' or a number";
+        error = "fence '" + clipped(token) + "' is not '.' or a number";
         return false;
     }
     return true;
@@ -452,7 +454,7 @@ private:
     bool once(const Line& line) {
         const std::string& key = line.tokens[0];
         if (_seen.count(key)) {
-            fail(line.number, "'" + key + "' given twice (first on line " + std::to_string(_seen[key]) + ")");
+            fail(line.number, "'" + clipped(key) + "' given twice (first on line " + std::to_string(_seen[key]) + ")");
             return false;
         }
         _seen[key] = line.number;
@@ -461,14 +463,14 @@ private:
 
     bool arity(const Line& line, std::size_t values) {
         if (line.tokens.size() == values + 1) return true;
-        fail(line.number, "'" + line.tokens[0] + "' takes " + std::to_string(values) + " value" +
+        fail(line.number, "'" + clipped(line.tokens[0]) + "' takes " + std::to_string(values) + " value" +
                               (values == 1 ? "" : "s"));
         return false;
     }
 
     bool int32At(const Line& line, std::size_t index, int32_t& value) {
         if (parseInt32(line.tokens[index], value)) return true;
-        fail(line.number, "'" + line.tokens[index] + "' is not a 32-bit integer");
+        fail(line.number, "'" + clipped(line.tokens[index]) + "' is not a 32-bit integer");
         return false;
     }
 
@@ -483,7 +485,7 @@ private:
             }
         }
         if (parseInt32(token, kind)) return true;
-        fail(line.number, "unknown " + line.tokens[0] + " kind '" + token + "'");
+        fail(line.number, "unknown " + clipped(line.tokens[0]) + " kind '" + clipped(token) + "'");
         return false;
     }
 
@@ -497,7 +499,7 @@ private:
                         parseInteger(token.substr(star + 1), INT32_MIN, INT32_MAX, b);
         const long long packed = a * factor + b;
         if (!ok || packed < INT32_MIN || packed > INT32_MAX) {
-            fail(line.number, "'" + token + "' is not piece*count within 32 bits");
+            fail(line.number, "'" + clipped(token) + "' is not piece*count within 32 bits");
             return false;
         }
         value = static_cast<int32_t>(packed);
@@ -521,7 +523,7 @@ private:
         } else if (kind == "seconds") {
             _w[kLimitKindIndex] = 2;
         } else if (!parseInt32(kind, _w[kLimitKindIndex])) {
-            fail(line.number, "limit kind '" + kind + "' is not moves, seconds or a number");
+            fail(line.number, "limit kind '" + clipped(kind) + "' is not moves, seconds or a number");
         }
         int32At(line, 2, _w[kLimitValueIndex]);
     }
@@ -562,13 +564,13 @@ private:
         std::size_t i = at + 1;
         for (int r = 0; r < rows; ++r, ++i) {
             if (i >= lines.size() || isKeyword(lines[i].tokens[0])) {
-                fail(head.number, "'" + head.tokens[0] + "' needs " + std::to_string(rows) + " rows, found " +
+                fail(head.number, "'" + clipped(head.tokens[0]) + "' needs " + std::to_string(rows) + " rows, found " +
                                       std::to_string(r));
                 return i;
             }
             const Line& row = lines[i];
             if (row.tokens.size() != static_cast<std::size_t>(columns)) {
-                fail(row.number, "a row of '" + head.tokens[0] + "' has " + std::to_string(columns) +
+                fail(row.number, "a row of '" + clipped(head.tokens[0]) + "' has " + std::to_string(columns) +
                                      " tokens, found " + std::to_string(row.tokens.size()));
                 continue;
             }
@@ -630,7 +632,7 @@ private:
         else if (key == "wave")
             return wave(lines, at);
         else
-            fail(line.number, "unknown line '" + key + "'");
+            fail(line.number, "unknown line '" + clipped(key) + "'");
         return at + 1;
     }
 
@@ -677,6 +679,12 @@ private:
 
 bool compileLevel(const std::string& text, LevelWords& words, std::vector<TextError>& errors) {
     const std::size_t before = errors.size();
+    if (text.size() > kLevelTextMaxBytes) {
+        words.fill(0);
+        errors.push_back({0, "the text has " + std::to_string(text.size()) + " bytes, more than the " +
+                                 std::to_string(kLevelTextMaxBytes) + " a level text may have"});
+        return false;
+    }
     Compiler compiler(words, errors);
     compiler.run(splitLines(text));
     return errors.size() == before;

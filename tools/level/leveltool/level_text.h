@@ -16,6 +16,8 @@ struct TextError {
 };
 
 // --- Whole levels ---
+// A level text is a few kilobytes; a longer one than this is refused unread.
+constexpr std::size_t kLevelTextMaxBytes = 1 << 20;
 // Compiles level text into the file's integers; false with at least one error otherwise.
 bool compileLevel(const std::string& text, datafile::LevelWords& words, std::vector<TextError>& errors);
 // The text of a level; compileLevel of it gives back exactly these integers.
