@@ -1,6 +1,7 @@
 #pragma once
-// The game in a window: the SDL platform opens "Pellmoor" (540 x 960 pixels, resizable), the
-// game's launch runs in it, the mouse is one finger and Escape/Backspace the back key, frames
+// The game in a window: the SDL platform opens "Pellmoor" (540 x 960 pixels unless asked
+// otherwise, resizable; the whole screen with --fullscreen, F11 switches), the game's launch
+// runs in it, the mouse is one finger and Escape/Backspace the back key, frames
 // run at 60 per second, and closing the window runs the game's teardown, which saves the
 // profile. Unattended runs replay touches, record them, take screenshots at given frames and quit
 // at a frame (GameRun: the run itself, shared with headless replays).
@@ -28,12 +29,14 @@ struct DesktopGameOptions {
     bool paced = true;         // false: frames back to back, not 60 per second
     bool hidden = false;       // no window on screen (drawing and screenshots still work)
     std::string renderDriver;  // "" = SDL's choice; "software", "opengl", ...
+    int windowWidth = 0;       // pixels; 0 = the game's 540 x 960
+    int windowHeight = 0;
+    bool fullscreen = false;   // the whole screen (F11 switches back and forth)
     DesktopDialogs::Answer dialogAnswer = DesktopDialogs::Answer::Ask;
 };
 
-// "FRAME:FILE"; false when the frame is not a positive number or the file is missing.
-bool parseScreenshot(const std::string& text, Screenshot& shot);
-
-// Runs the game in a window until it is closed; 0 after a normal end, 1 when the window could
-// not be opened, the replay file could not be read or the recording could not be written.
+// Runs the game in a window until it is closed; 0 after a normal end; 1 when the window could
+// not be opened, the replay file could not be read, or a screenshot, the recording or the
+// profile could not be written (each said on stderr); 2 when the render driver asked for is not
+// in this SDL.
 int playDesktopGame(const DesktopGameOptions& options);

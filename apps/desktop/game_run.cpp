@@ -239,12 +239,21 @@ bool GameRun::stop(uint64_t frames) {
     _endState = screenState();
     const std::string summary = profileSummary();
     const std::string file = UserData::getInstance()->getFilePath();
+    // The teardown saves the same profile again; this save's answer is the one the player hears.
+    const bool saved = UserData::getInstance()->saveData();
     _app.reset();
     _dialogs.reset();  // after the teardown, which answers a question still open
     std::printf("Pellmoor: on screen at the end: %s\n", _endState.c_str());
-    std::printf("Pellmoor: closed after %" PRIu64 " frames; profile saved to %s: %s\n", frames, file.c_str(),
-                summary.c_str());
-    return _options.recordFile.empty() || writeRecording(frames);
+    if (saved) {
+        std::printf("Pellmoor: closed after %" PRIu64 " frames; profile saved to %s: %s\n", frames, file.c_str(),
+                    summary.c_str());
+    } else {
+        std::printf("Pellmoor: closed after %" PRIu64 " frames\n", frames);
+        std::fprintf(stderr, "pellmoor: the profile could not be saved to %s; this run's progress is lost\n",
+                     file.c_str());
+    }
+    const bool recorded = _options.recordFile.empty() || writeRecording(frames);
+    return saved && recorded;
 }
 
 void GameRun::enterBackground() {

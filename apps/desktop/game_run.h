@@ -53,8 +53,8 @@ public:
     // the robot's victory plus two seconds; headless also the replay's last touch plus ten
     // seconds, or half an hour of a robot that never wins).
     bool wantsQuit(uint64_t frame, bool headless) const;
-    // The game's teardown (the profile is saved), then the recording written; false when the
-    // recording could not be written.
+    // The game's teardown (the profile is saved), then the recording written; false (said on
+    // stderr) when the profile or the recording could not be written.
     bool stop(uint64_t frames);
     // The platform sent the window away (minimised, hidden, unfocused) or brought it back.
     void enterBackground();

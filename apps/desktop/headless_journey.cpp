@@ -99,6 +99,12 @@ Loading* loadingScreen() {
     return nullptr;
 }
 
+// A widget the journey has to touch is not there (a damaged layout): said, and the journey ends.
+bool missing(const std::string& what) {
+    say(what + " is missing; the journey cannot go on");
+    return false;
+}
+
 // --- The robot's moves on the board --------------------------------------------------------
 
 bool boardTakesAMove() {
@@ -172,7 +178,9 @@ bool throughLoading() {
     if (!waitFor([screen] { return screen->getLoaded() == screen->getTotal(); }, 60.0)) return false;
     say("every image is in; the play button appears");
     frames(40);
-    tap(centreOf(screen->getWidgetByName("Loading_img_btnPlay")));
+    Node* play = screen->getWidgetByName("Loading_img_btnPlay");
+    if (!play) return missing("the loading screen's play button");
+    tap(centreOf(play));
     return waitFor([] { return Global::mainView != nullptr; }, 2.0);
 }
 
@@ -188,12 +196,15 @@ void describeMap(const std::string& when) {
 
 bool playLevelOne(double limitSeconds) {
     CheckPoint* node = Global::mainView->getCheckPoint(1);
+    if (!node || !node->getButton()) return missing("level 1's node on the map");
     tap(centreOf(node->getButton()));
     auto* start = openWin<StartGamePopWin>();
     if (!start) return false;
     say("level 1's node: its start window opens");
     frames(30);
-    tap(centreOf(start->getWidgetByName("btStart")));
+    Node* startButton = start->getWidgetByName("btStart");
+    if (!startButton) return missing("the start window's start button");
+    tap(centreOf(startButton));
     if (!waitFor([] { return Global::boardView != nullptr; }, 3.0)) return false;
     say("battle scene of level " + Global::getChapterAndCheckStr());
     int moves = 0;
@@ -222,7 +233,9 @@ bool playLevelOne(double limitSeconds) {
     if (!victory) return false;
     say("victory window; back to the world map");
     frames(150);
-    tap(centreOf(victory->getWidgetByName("com_back")));
+    Node* back = victory->getWidgetByName("com_back");
+    if (!back) return missing("the victory window's back button");
+    tap(centreOf(back));
     return waitFor([] { return Global::mainView != nullptr; }, 2.0);
 }
 
@@ -262,7 +275,13 @@ int playHeadlessJourney(const HeadlessJourneyOptions& options) {
     describeMap("progress shown");
     say(std::string("level 2 ") +
         (map->getCheckPoint(2)->isNowPass() ? "is open and marked current" : "is still locked"));
-    say("teardown: the profile is saved to " + options.writable + "user.xml");
+    // The teardown saves the same profile again; this save's answer is the one reported.
+    const bool saved = UserData::getInstance()->saveData();
+    const std::string file = UserData::getInstance()->getFilePath();
+    if (saved) say("teardown: the profile is saved to " + file);
     app.reset();
-    return 0;
+    if (!saved)
+        std::fprintf(stderr, "pellmoor: the profile could not be saved to %s; this run's progress is lost\n",
+                     file.c_str());
+    return saved ? 0 : 1;
 }

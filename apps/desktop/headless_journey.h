@@ -11,8 +11,9 @@ struct HeadlessJourneyOptions {
     uint64_t seed = 1;            // the board's random sources
     double limitSeconds = 600.0;  // simulated time the level may take
     std::string resources;        // the Resources folder
-    std::string writable;         // where the profile is written (a fresh folder)
+    std::string writable;         // where the profile is written
 };
 
-// Plays the journey; 0 when the map was reached again after the level, 1 otherwise.
+// Plays the journey; 0 when the map was reached again after the level and the profile was saved,
+// 1 otherwise.
 int playHeadlessJourney(const HeadlessJourneyOptions& options);

@@ -77,8 +77,10 @@ int playHeadlessLevel(const HeadlessLevelOptions& options) {
     useQuietWorldMap();
     Director::getInstance()->runWithScene(Scene::create());
     UserData* profile = UserData::getInstance();
-    // A player who has won every level before this one, once, with one star.
-    for (int earlier = 1; earlier < options.level; ++earlier) profile->setMapStar(earlier, 1);
+    // A player who has won every level before this one, once: a level not won yet gets one star,
+    // and a named profile's better results are kept.
+    for (int earlier = 1; earlier < options.level; ++earlier)
+        if (profile->getMapStar(earlier) < 1) profile->setMapStar(earlier, 1);
     profile->setOldMapStar();
     const int goldBefore = profile->getGold(), expBefore = profile->getExp(), apBefore = profile->getAP();
 
@@ -92,7 +94,10 @@ int playHeadlessLevel(const HeadlessLevelOptions& options) {
         SysLevelInfo::getCheckName(options.level) + "\", energy " + std::to_string(apBefore));
     frames(20);
     Node* startButton = start->getWidgetByName("btStart");
-    if (!startButton) return 1;
+    if (!startButton) {
+        say("the start window of level " + std::to_string(options.level) + " has no start button");
+        return 1;
+    }
     const Size size = startButton->getContentSize();
     AutoPlayer::tap(startButton->convertToWorldSpace(Vec2(size.width * 0.5f, size.height * 0.5f)));
 
@@ -150,8 +155,13 @@ int playHeadlessLevel(const HeadlessLevelOptions& options) {
     frames(120);
     PublicPopWin::getOpenWins().back()->btBackCallBack();
     frames(2);
-    profile->saveData();
+    const bool saved = profile->saveData();
+    const std::string file = profile->getFilePath();
+    if (saved) say("profile saved to " + file);
     PublicPopWin::destroyopenWins();
     Director::getInstance()->reset();
-    return 0;
+    if (!saved)
+        std::fprintf(stderr, "pellmoor: the profile could not be saved to %s; this run's progress is lost\n",
+                     file.c_str());
+    return saved ? 0 : 1;
 }

@@ -1,26 +1,26 @@
 // The pellmoor executable. Where a display is present it opens the game's window; without one
 // (or with "--headless") it plays the game headless from launch through the world map into
-// level 1 and back; "--level N" plays one chapter-1 level headless from its start window to its
-// result, printing what happened; "--engine-demo" runs the engine's own demonstration: nodes
-// running actions for three simulated seconds. "--help" lists the options.
+// level 1 and back; "--level N" plays one level headless from its start window to its result,
+// printing what happened; "--engine-demo" runs the engine's own demonstration: nodes running
+// actions for three simulated seconds. "--help" lists the options. Before any game starts the
+// Resources folder and the profile's folder are checked (run_folders.h); the window keeps its
+// profile in the desktop's data folder, headless runs use a throwaway one unless one is named.
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include "desktop_game.h"
+#include "desktop_options.h"
 #include "game_run.h"
 #include "headless_journey.h"
 #include "headless_level.h"
+#include "run_folders.h"
 
 #include "engine/action.h"
 #include "engine/director.h"
+#include "engine/file_utils.h"
 #include "engine/layer.h"
 #include "engine/log.h"
 #include "engine/scene.h"
@@ -119,174 +119,30 @@ int runEngineDemo() {
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: pellmoor [options]\n"
-    "  --data DIR              the Resources folder (default: the source tree's)\n"
-    "  --profile DIR           the writable folder of the profile (default: a fresh one under /tmp)\n"
-    "  --seed N                the board's random seed (default 1)\n"
-    "  --headless              play the headless journey even where a window could open\n"
-    "  --level N               play chapter-1 level N (1..10) headless\n"
-    "  --screenshot-at F:FILE  write frame F of the window as a PNG (repeatable)\n"
-    "  --quit-at F             close the window after frame F (the profile is saved)\n"
-    "  --replay TRACE          feed the touches of a trace, frames counted from launch\n"
-    "  --record TRACE          write the run's touches as a trace when it ends, frames from launch\n"
-    "  --robot                 a robot plays level 1 from launch to the victory window (record it)\n"
-    "                          replaying, recording and the robot make a steady run: the same\n"
-    "                          touches give the same game, in the window and with --headless\n"
-    "  --unpaced               run the window's frames back to back instead of 60 per second\n"
-    "  --hidden                draw without showing the window (screenshots still work)\n"
-    "  --render-driver NAME    SDL's renderer: software, opengl, opengles2 (default: SDL's choice)\n"
-    "  --dialog-answer WORD    yes, no or ask (default ask, or PELLMOOR_DIALOG_ANSWER): how the\n"
-    "                          purchase and exit dialogs are answered\n"
-    "  --verbose               the game's diagnostic lines on stderr too (or PELLMOOR_LOG=debug);\n"
-    "                          they are always kept in pellmoor.log in the profile folder\n"
-    "  --engine-demo           the engine's own demonstration\n";
-
-struct CommandLine {
-    HeadlessLevelOptions level;
-    DesktopGameOptions desktop;
-    bool levelAsked = false;
-    bool headless = false;
-    bool engineDemo = false;
-    bool help = false;
-    bool verbose = false;
-};
-
-// A fresh folder for the profile of one run.
-std::string freshWritableFolder() {
-    const char* tmp = std::getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/pellmoor-play-XXXXXX";
-    if (!mkdtemp(pattern.data())) return "";
-    return pattern + "/";
-}
-
-// A folder as the engine wants it: absolute, ending in '/'.
-std::string asFolder(std::string path) {
-    if (!path.empty() && path[0] != '/') {
-        char cwd[4096];
-        if (getcwd(cwd, sizeof cwd)) path = std::string(cwd) + "/" + path;
-    }
-    if (!path.empty() && path.back() != '/') path += '/';
-    return path;
-}
-
-std::string asFile(const std::string& path) {
-    const std::string folder = asFolder(path);
-    return folder.empty() ? folder : folder.substr(0, folder.size() - 1);
-}
-
-bool parseNumber(const char* text, uint64_t& value) {
-    char* end = nullptr;
-    value = std::strtoull(text, &end, 10);
-    return *text && *end == '\0';
-}
-
-// False (with a message) on an unknown option or a bad value.
-bool parseCommandLine(int argc, char** argv, CommandLine& line) {
-    line.level.resources = PELLMOOR_RESOURCES_DIR;
-    line.desktop.dialogAnswer = DesktopDialogs::answerFromEnvironment(DesktopDialogs::Answer::Ask);
-    std::string profile;
-    for (int i = 1; i < argc; ++i) {
-        const std::string option = argv[i];
-        const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
-        uint64_t number = 0;
-        bool ok = true;
-        bool takesValue = true;
-        if (option == "--engine-demo") {
-            line.engineDemo = true;
-            takesValue = false;
-        } else if (option == "--help" || option == "-h") {
-            line.help = true;
-            takesValue = false;
-        } else if (option == "--headless") {
-            line.headless = true;
-            takesValue = false;
-        } else if (option == "--unpaced") {
-            line.desktop.paced = false;
-            takesValue = false;
-        } else if (option == "--robot") {
-            line.desktop.robot = true;
-            takesValue = false;
-        } else if (option == "--hidden") {
-            line.desktop.hidden = true;
-            takesValue = false;
-        } else if (option == "--verbose") {
-            line.verbose = true;
-            takesValue = false;
-        } else if (!value) {
-            std::printf("pellmoor: %s needs a value (or is unknown)\n%s", option.c_str(), kUsage);
-            return false;
-        } else if (option == "--level") {
-            ok = parseNumber(value, number) && number >= 1 && number <= 10;
-            line.level.level = static_cast<int>(number);
-            line.levelAsked = true;
-        } else if (option == "--seed") {
-            ok = parseNumber(value, number);
-            line.level.seed = number;
-        } else if (option == "--data") {
-            line.level.resources = asFolder(value);
-        } else if (option == "--profile") {
-            profile = asFolder(value);
-        } else if (option == "--screenshot-at") {
-            Screenshot shot;
-            ok = parseScreenshot(value, shot);
-            shot.file = asFile(shot.file);
-            line.desktop.screenshots.push_back(shot);
-        } else if (option == "--quit-at") {
-            ok = parseNumber(value, number) && number > 0;
-            line.desktop.quitAt = number;
-        } else if (option == "--replay") {
-            line.desktop.replayFile = asFile(value);
-        } else if (option == "--record") {
-            line.desktop.recordFile = asFile(value);
-        } else if (option == "--render-driver") {
-            line.desktop.renderDriver = value;
-        } else if (option == "--dialog-answer") {
-            ok = DesktopDialogs::parseAnswer(value, line.desktop.dialogAnswer);
-        } else {
-            std::printf("pellmoor: unknown option %s\n%s", option.c_str(), kUsage);
-            return false;
-        }
-        if (!ok) {
-            std::printf("pellmoor: bad value \"%s\" for %s\n%s", value, option.c_str(), kUsage);
-            return false;
-        }
-        if (takesValue) ++i;
-    }
-    if (profile.empty()) {
-        profile = freshWritableFolder();
-    } else if (mkdir(profile.c_str(), 0755) != 0 && errno != EEXIST) {
-        std::printf("pellmoor: cannot make the profile folder %s: %s\n", profile.c_str(),
-                    std::strerror(errno));
-        return false;
-    }
-    line.level.writable = profile;
-    line.desktop.resources = line.level.resources;
-    line.desktop.writable = profile;
-    line.desktop.seed = line.level.seed;
-    return true;
-}
-
 bool steadyRunAsked(const CommandLine& line) {
     const DesktopGameOptions& d = line.desktop;
     return !d.replayFile.empty() || !d.recordFile.empty() || d.robot;
 }
 
-int playHeadless(const CommandLine& line) {
+int playHeadless(const CommandLine& line, const ProfileFolder& profile) {
     const HeadlessLevelOptions& options = line.level;
-    if (!line.levelAsked && steadyRunAsked(line)) return playHeadlessRun(line.desktop);
+    if (!line.levelAsked && steadyRunAsked(line)) {
+        std::printf("Pellmoor: profile folder %s (%s)\n", options.writable.c_str(), profile.kind().c_str());
+        return playHeadlessRun(line.desktop);
+    }
     if (!line.levelAsked) {
         // The whole loop: launch, the loading screen, the map, level 1 and back to the map.
         HeadlessJourneyOptions journey;
         journey.seed = options.seed;
         journey.resources = options.resources;
         journey.writable = options.writable;
-        std::printf("Pellmoor: launch to the map, level 1 and back, headless (seed %llu), profile in %s\n",
-                    static_cast<unsigned long long>(journey.seed), journey.writable.c_str());
+        std::printf("Pellmoor: launch to the map, level 1 and back, headless (seed %llu), profile folder %s (%s)\n",
+                    static_cast<unsigned long long>(journey.seed), journey.writable.c_str(),
+                    profile.kind().c_str());
         return playHeadlessJourney(journey);
     }
-    std::printf("Pellmoor: level %d played headless (seed %llu), profile in %s\n", options.level,
-                static_cast<unsigned long long>(options.seed), options.writable.c_str());
+    std::printf("Pellmoor: level %d played headless (seed %llu), profile folder %s (%s)\n", options.level,
+                static_cast<unsigned long long>(options.seed), options.writable.c_str(), profile.kind().c_str());
     return playHeadlessLevel(options);
 }
 
@@ -314,30 +170,50 @@ void setUpLog(const CommandLine& line) {
     setLogFile(line.level.writable + "pellmoor.log");
 }
 
+// Errors go to stderr, one line each, and the process ends with 2 (a bad start).
+int refuse(const std::string& what, bool hint = false) {
+    std::fprintf(stderr, "pellmoor: %s\n", what.c_str());
+    if (hint) std::fprintf(stderr, "pellmoor: see pellmoor --help for the options\n");
+    return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    CommandLine line;
-    if (!parseCommandLine(argc, argv, line)) return 2;
+    CommandLine defaults;
+    defaults.level.resources = std::string(PELLMOOR_RESOURCES_DIR) + "/";
+    defaults.desktop.dialogAnswer = DesktopDialogs::answerFromEnvironment(DesktopDialogs::Answer::Ask);
+    const ParsedCommandLine parsed = parseCommandLine(std::vector<std::string>(argv + 1, argv + argc), defaults);
+    if (!parsed.ok()) return refuse(parsed.error, true);
+    CommandLine line = parsed.line;
     if (line.help) {
-        std::printf("%s", kUsage);
+        std::printf("%s", commandLineUsage());
         return 0;
     }
     if (line.engineDemo) return runEngineDemo();
-    if (line.level.writable.empty()) {
-        std::printf("pellmoor: no writable folder for the profile\n");
-        return 2;
-    }
-    setUpLog(line);
+    const std::string missing = describeMissingResources(line.level.resources);
+    if (!missing.empty()) return refuse(missing);
+
     const std::string reason = reasonForHeadless(line);
+    ProfileFolder profile;
+    if (!profile.open(line.profileChoice, line.profile, !reason.empty())) {
+        std::fprintf(stderr, "pellmoor: %s\n", profile.error().c_str());
+        return line.profileChoice == ProfileChoice::Named ? 2 : 1;
+    }
+    // Everything the game and the host write (the profile, the sandbox's statistics) goes there.
+    engine::FileUtils::getInstance().setWritablePath(profile.path());
+    line.level.writable = profile.path();
+    line.desktop.writable = profile.path();
+    setUpLog(line);
     if (!reason.empty()) {
         if (!line.levelAsked && !steadyRunAsked(line))
             std::printf("Pellmoor: no window (%s); playing the headless journey\n", reason.c_str());
-        return playHeadless(line);
+        return playHeadless(line, profile);
     }
 #ifdef PELLMOOR_HAVE_SDL
+    std::printf("Pellmoor: profile folder %s (%s)\n", profile.path().c_str(), profile.kind().c_str());
     return playDesktopGame(line.desktop);
 #else
-    return playHeadless(line);
+    return playHeadless(line, profile);
 #endif
 }

@@ -83,6 +83,9 @@ public:
     // --- Loop and locks ---
     void loop(float dt);       // one tick, every 0.05 s
     void countdown(float dt);  // timed levels, every second
+    // A guide step on screen holds a timed level's clock: the player is reading, not playing.
+    void holdClock(bool held) { clockHeld = held; }
+    bool isClockHeld() const { return clockHeld; }
     void setOpLock(float = 0.f) { ++opLockCount; }
     void unsetOpLock(float dt = 0.f);
     bool isOpLocked() const { return opLockCount > 0; }
@@ -214,6 +217,7 @@ public:
     int comboCount = 1;
     int swappedA = board::kNoCell, swappedB = board::kNoCell;
     int opLockCount = 0, loopLockCount = 0;
+    bool clockHeld = false;
     bool moveSpent = false;
     MapGrid* selectedGrid = nullptr;
     int gameOverStage = 0;

@@ -278,7 +278,7 @@ void MapBoard::checkMoveWhenUnlocked() {
 // --- Limit ----------------------------------------------------------------------------------------
 
 void MapBoard::countdown(float) {
-    if (isLoopLocked() || limitValue <= 0) return;
+    if (isLoopLocked() || clockHeld || limitValue <= 0) return;
     subLimitValue();
     if (limitValue == 0) idleTicks = 0;
 }

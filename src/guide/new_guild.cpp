@@ -91,6 +91,7 @@ void NewGuild::onExit() {
     // A guide that leaves while it holds the game paused (a scene change from a window) must
     // not leave the next scene frozen.
     resumeGame();
+    holdClock(false);
     Layer::onExit();
 }
 
@@ -163,6 +164,11 @@ void NewGuild::showGuild() {
 
     if (item.kind != FINGER_TOUCH_ANY) showGuildTip();
     bindGridMovePos();
+    holdClock(true);
+}
+
+void NewGuild::holdClock(bool held) {
+    if (MapBoard* board = MapBoard::getInstance()) board->holdClock(held);
 }
 
 void NewGuild::clearHoles(const NewGuideItem& item) {
@@ -253,6 +259,7 @@ void NewGuild::delShowInfo() {
     _guideNode = nullptr;
     _mask = nullptr;
     removeSoftFrame();
+    holdClock(false);
 }
 
 void NewGuild::endGuild() {

@@ -89,6 +89,7 @@ private:
     std::vector<int> poisonCells() const;      // cells holding piece kind 10, in cell order
     engine::Vec2 cellInLayer(int cell) const;  // a board cell's centre in this layer
     void showStepAfter(float seconds);         // the delayed show of levels 2 and 24
+    void holdClock(bool held);  // a timed level's clock stands while a step is shown
     void pauseGame();
     void resumeGame();
     void givePropLesson();

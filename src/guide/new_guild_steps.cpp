@@ -49,7 +49,7 @@ std::vector<StepRow> stepRows(float oy) {
         {6, {264, 865}, kSwap, {360, 636}, -128, none, {19, 20}, {19, 20}, MOVE_LEFT, 20},
         {6, {335, 526}, kTap, {394, oy + 226}, -134, {340, oy, 90, 90}, {}, {}, MOVE_DOWN, 0},
         // Level 7: the target bar.
-        {7, {330, 600}, kRelease, {72, 1012 - oy}, 0, {0, 1084 - oy, 300, 52}, {}, {}, MOVE_RIGHT, 0},
+        {7, {330, 600}, kRelease, {72, 1000 - oy}, 0, {0, 1060 - oy, 300, 76}, {}, {}, MOVE_RIGHT, 0},
         // Level 8: the attack prop.
         {8, {330, 526}, kTap, {577, oy + 226}, -134, {530, oy, 90, 90}, {}, {}, MOVE_DOWN, 0},
         // Level 9: the wooden barricade, then a swap.

@@ -10,6 +10,8 @@
 
 #include <sys/wait.h>
 
+#include "support/temp_dir.h"
+
 namespace desktoptest {
 
 const char* const kTapPlayTrace =
@@ -19,9 +21,11 @@ const char* const kTapPlayTrace =
     "touch 201 ended 0 320 320\n"
     "end tapped play\n";
 
-RunResult runApp(const std::string& profile, const std::string& options) {
-    const std::string command = "PELLMOOR_DIALOG_ANSWER=no '" + std::string(PELLMOOR_APP) + "' --profile '" +
-                                profile + "' " + options + " 2>&1";
+RunResult runAppWith(const std::string& environment, const std::string& options) {
+    const testsupport::TempDir errorsFolder;
+    const std::string errorsFile = errorsFolder.file("stderr.txt");
+    const std::string command = "env " + environment + " PELLMOOR_DIALOG_ANSWER=no '" + std::string(PELLMOOR_APP) +
+                                "' " + options + " 2>'" + errorsFile + "'";
     RunResult result;
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return result;
@@ -29,7 +33,13 @@ RunResult runApp(const std::string& profile, const std::string& options) {
     while (std::fgets(buffer, sizeof buffer, pipe)) result.output += buffer;
     const int status = pclose(pipe);
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    result.errors = errorsFolder.read("stderr.txt");
+    result.output += result.errors;
     return result;
+}
+
+RunResult runApp(const std::string& profile, const std::string& options) {
+    return runAppWith("", "--profile '" + profile + "' " + options);
 }
 
 Png readPng(const std::string& path) {

@@ -18,11 +18,15 @@ extern const char* const kTapPlayTrace;
 
 struct RunResult {
     int exitCode = -1;
-    std::string output;  // stdout and stderr together
+    std::string output;  // stdout, then stderr
+    std::string errors;  // stderr alone
 };
 
 // Runs pellmoor with the profile folder, unattended dialogs and the given options (shell words).
 RunResult runApp(const std::string& profile, const std::string& options);
+// Runs pellmoor with unattended dialogs, the environment's changes (env's words: "-u NAME" and
+// "NAME=VALUE") and the options, naming no profile folder.
+RunResult runAppWith(const std::string& environment, const std::string& options);
 
 struct Png {
     int width = 0;

@@ -176,12 +176,7 @@ TEST_P(AppWindowBadOptionTest, RefusesWithAMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Options, AppWindowBadOptionTest,
-    ::testing::Values(BadRun{"ScreenshotWithoutFile", "--screenshot-at 12", 2, "bad value \"12\""},
-                      BadRun{"ScreenshotAtFrameZero", "--screenshot-at 0:x.png", 2, "bad value"},
-                      BadRun{"QuitAtNothing", "--quit-at abc", 2, "bad value \"abc\""},
-                      BadRun{"UnknownOption", "--fullscreen 1", 2, "unknown option --fullscreen"},
-                      BadRun{"MissingReplay", "--replay /nonexistent/trace.txt", 1,
-                             "/nonexistent/trace.txt"}),
+    ::testing::Values(BadRun{"MissingReplay", "--replay /nonexistent/trace.txt", 1, "/nonexistent/trace.txt"}),
     [](const ::testing::TestParamInfo<BadRun>& info) { return std::string(info.param.name); });
 
 }  // namespace

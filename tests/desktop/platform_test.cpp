@@ -238,5 +238,45 @@ TEST_F(PlatformTest, ImagesDecodeOnAnyThreadAndUploadOnceWhenFirstDrawn) {
     EXPECT_EQ(renderer().getLastFrameStats().texturesUploaded, 0);
 }
 
+using engine::ResolutionPolicy;
+
+class WindowSizeTest : public PlatformTest {};
+
+TEST_F(WindowSizeTest, F11SwitchesBetweenTheWindowAndTheWholeScreen) {
+    ASSERT_FALSE(platform().isFullscreen());
+    pushKey(SDL_KEYDOWN, SDLK_F11);
+    platform().pumpEvents();
+    EXPECT_TRUE(platform().isFullscreen());
+    pushKey(SDL_KEYDOWN, SDLK_F11, true);  // held down: one switch
+    pushKey(SDL_KEYUP, SDLK_F11);
+    platform().pumpEvents();
+    EXPECT_TRUE(platform().isFullscreen());
+    pushKey(SDL_KEYDOWN, SDLK_F11);
+    platform().pumpEvents();
+    EXPECT_FALSE(platform().isFullscreen());
+}
+
+// Wider than the design, the whole portrait design shows between bars; back in a portrait
+// window the game's own crop returns.
+TEST_F(WindowSizeTest, ALandscapeFrameShowsTheWholeDesignBetweenBars) {
+    engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
+    SDL_SetWindowSize(platform().window(), 960, 540);
+    platform().runFrame();
+    platform().runFrame();
+    ASSERT_EQ(view->getFrameSize().width, 960.f);
+    EXPECT_EQ(view->getResolutionPolicy(), ResolutionPolicy::SHOW_ALL);
+    EXPECT_EQ(view->getVisibleSize().height, 1136.f);
+    const engine::Rect game = view->getViewPortRect();
+    EXPECT_NEAR(game.size.height, 540.f, 1.f);
+    EXPECT_NEAR(game.origin.x, (960.f - game.size.width) / 2.f, 1.f) << "centred";
+    EXPECT_LT(game.size.width, 320.f) << "portrait";
+
+    SDL_SetWindowSize(platform().window(), kWindowWidth, kWindowHeight);
+    platform().runFrame();
+    platform().runFrame();
+    EXPECT_EQ(view->getResolutionPolicy(), ResolutionPolicy::NO_BORDER);
+    EXPECT_EQ(view->getFrameSize().width, static_cast<float>(kWindowWidth));
+}
+
 }  // namespace
 }  // namespace desktoptest

@@ -307,6 +307,26 @@ TEST_F(LevelGuideTest, LevelFiftyEndsWhenTheBoardSettlesAfterItsSwap) {
     EXPECT_FALSE(preventTouch()->isVisible());
 }
 
+// --- Level 9: a timed level with a guide ------------------------------------------------------
+
+TEST_F(LevelGuideTest, ATimedLevelsClockStandsWhileAStepIsShownAndRunsOnAfterTheGuide) {
+    ASSERT_NE(startAndWait(9), nullptr);
+    ASSERT_EQ(board()->limitKind, LIMIT_TIME);
+    ASSERT_TRUE(waitForStep());
+    const int seconds = board()->limitValue;
+    advanceSeconds(5.0);
+    EXPECT_EQ(board()->limitValue, seconds) << "the release step waits for a tap";
+    tap(Vec2(320.f, 568.f));
+    ASSERT_TRUE(waitForStep());
+    advanceSeconds(5.0);
+    EXPECT_EQ(board()->limitValue, seconds) << "the swap step waits for the taught swap";
+    ASSERT_TRUE(waitForBoard());
+    dragCell(12, MOVE_LEFT);
+    ASSERT_TRUE(runUntil([] { return liveGuide() == nullptr || liveGuide()->getMask() == nullptr; }, 5.0));
+    advanceSeconds(5.0);
+    EXPECT_LT(board()->limitValue, seconds) << "once the guide is done the clock runs";
+}
+
 // --- Level 4: the shield prop, a tap step -------------------------------------------------------
 
 TEST_F(LevelGuideTest, TappingTheHighlightedPropCompletesTheStepAndPressesTheButton) {

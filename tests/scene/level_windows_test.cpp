@@ -247,6 +247,24 @@ INSTANTIATE_TEST_SUITE_P(Levels, NewbieRewardTest,
                                            NewbieCase{6, {1, 2, 3, 4, 5, 6, 7}, 0},
                                            NewbieCase{3, {1, 2, 3}, 0}, NewbieCase{4, {1, 2, 3}, 0}));
 
+// The stars drawn once the timeline has stopped are the stars of this result, not three.
+TEST_F(LevelWindowTest, VictoryShowsExactlyTheStarsOfTheResult) {
+    Global::setCurrMapId(1);
+    for (int stars = 1; stars <= 3; ++stars) {
+        sandbox.profile()->setMapStar(1, stars);
+        BaseUI* win = PublicPopWin::showVictoryWin(nullptr);
+        ASSERT_NE(win, nullptr);
+        advanceSeconds(3.0);  // the longest play is 75 frames
+        for (int n = 1; n <= 3; ++n) {
+            Node* star = win->getWidgetByName("PV_star" + std::to_string(n));
+            ASSERT_NE(star, nullptr);
+            EXPECT_FLOAT_EQ(star->getScale(), n <= stars ? 1.f : 0.f) << stars << " stars, star " << n;
+        }
+        win->closePopWin();
+        advanceSeconds(0.5);
+    }
+}
+
 TEST_F(LevelWindowTest, VictoryButtonsLeadBackNextOrAgain) {
     sandbox.profile()->setMapStar(1, 3);
     Global::setCurrMapId(1);

@@ -5,7 +5,11 @@
 //
 // Input: the left mouse button is one finger (touch id 0: press = began, drag = moved,
 // release = ended; losing the window's focus with it down = cancelled). Escape, Backspace and
-// the "AC Back" key are the phone's back key (EventKeyboard::KeyCode::KEY_BACK, code 6).
+// the "AC Back" key are the phone's back key (EventKeyboard::KeyCode::KEY_BACK, code 6). F11
+// switches between the window and the whole screen; the view follows the new size, as it does
+// when the window is resized. The game is portrait: a frame wider than the design shows all of
+// the design, centred, with bars at the sides (SHOW_ALL) instead of cropping its top and bottom
+// away; a portrait frame keeps the game's own policy (NO_BORDER crops the edges as on a phone).
 // Closing the window asks the loop to stop; so does Director::end().
 //
 // Background: a window that is minimised, hidden or (unless the options say otherwise) loses
@@ -38,6 +42,7 @@ struct DesktopOptions {
     int width = 540;  // window size, pixels
     int height = 960;
     bool resizable = true;
+    bool fullscreen = false;   // the whole screen at the desktop's resolution (F11 toggles)
     bool hidden = false;       // no window on screen (tests; drawing and screenshots still work)
     std::string renderDriver;  // "" = SDL's best choice; "software", "opengl", "opengles2"
     bool vsync = false;
@@ -82,6 +87,9 @@ public:
     // of frames run.
     uint64_t run(const FrameHook& afterFrame = {});
     void requestQuit() { _quit = true; }
+    // The whole screen (true) or the window (false); false (one log line) when SDL refuses.
+    bool setFullscreen(bool fullscreen);
+    bool isFullscreen() const;
     bool isQuitRequested() const;
     uint64_t getFrameCount() const { return _frames; }  // frames run by runFrame
     double getSecondsRunning() const;                   // wall-clock seconds since the first frame began
@@ -102,6 +110,7 @@ public:
 private:
     void handleEvent(const SDL_Event& event);
     void updateFrameSize();
+    void fitDesignToFrame();  // SHOW_ALL for a landscape frame, the game's policy for a portrait one
     void mouseTouch(MousePhase phase, int x, int y);
     void windowStateChanged(uint8_t windowEvent);
 
@@ -118,6 +127,7 @@ private:
     bool _imageReady = false;
     bool _quit = false;
     bool _mouseDown = false;
+    bool _showingAll = false;  // fitDesignToFrame replaced the game's NO_BORDER with SHOW_ALL
     uint64_t _frames = 0;
     uint64_t _lastFrameTicks = 0;
     uint64_t _firstFrameTicks = 0;  // 0 until a frame runs

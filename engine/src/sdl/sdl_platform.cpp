@@ -118,6 +118,8 @@ bool SdlPlatform::init(const DesktopOptions& options) {
     view->release();  // _view holds it
     director->setOpenGLView(view);
     updateFrameSize();
+    // The switch F11 makes, once the renderer follows the window's size.
+    if (_options.fullscreen) setFullscreen(true);
     director->setAnimationInterval(1.0 / _options.framesPerSecond);
 
     TextureCache::getInstance().setDecoder(makeImageDecoder());
@@ -195,6 +197,7 @@ void SdlPlatform::runFrame() {
         if (SDL_WaitEventTimeout(&event, kBackgroundWaitMs)) handleEvent(event);
         return;
     }
+    fitDesignToFrame();
     Director::getInstance()->mainLoop(static_cast<float>(1.0 / _options.framesPerSecond));
     ++_frames;
     if (_hook) _hook(*this, _frames);
@@ -217,6 +220,20 @@ uint64_t SdlPlatform::run(const FrameHook& afterFrame) {
     const uint64_t first = _frames;
     while (_window && !isQuitRequested()) runFrame();
     return _frames - first;
+}
+
+bool SdlPlatform::setFullscreen(bool fullscreen) {
+    if (!_window) return false;
+    if (SDL_SetWindowFullscreen(_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        log("SdlPlatform: cannot switch to %s: %s", fullscreen ? "the whole screen" : "the window", SDL_GetError());
+        return false;
+    }
+    updateFrameSize();
+    return true;
+}
+
+bool SdlPlatform::isFullscreen() const {
+    return _window && (SDL_GetWindowFlags(_window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
 }
 
 // --- Background and foreground -------------------------------------------------------------------
@@ -261,11 +278,29 @@ void SdlPlatform::updateFrameSize() {
     if (!_window || !_view) return;
     int w = 0, h = 0;
     if (SdlRenderer* r = renderer()) {
+        // SDL keeps the old drawing area after some size changes (a switch to the whole screen
+        // without a window manager); the whole new output is the drawing area.
+        SDL_RenderSetViewport(r->getSdlRenderer(), nullptr);
         SDL_GetRendererOutputSize(r->getSdlRenderer(), &w, &h);
     } else {
         SDL_GetWindowSize(_window, &w, &h);
     }
     if (w > 0 && h > 0) _view->setFrameSize(static_cast<float>(w), static_cast<float>(h));
+}
+
+void SdlPlatform::fitDesignToFrame() {
+    if (!_view) return;
+    const ResolutionPolicy policy = _view->getResolutionPolicy();
+    // Anything but our own SHOW_ALL is the game's choice, set at its launch or later.
+    if (!(_showingAll && policy == ResolutionPolicy::SHOW_ALL)) _showingAll = false;
+    if (!_showingAll && policy != ResolutionPolicy::NO_BORDER) return;
+    const Size frame = _view->getFrameSize();
+    const Size design = _view->getDesignResolutionSize();
+    const bool wide = frame.width * design.height > frame.height * design.width;
+    if (wide == _showingAll) return;
+    _view->setDesignResolutionSize(design.width, design.height,
+                                   wide ? ResolutionPolicy::SHOW_ALL : ResolutionPolicy::NO_BORDER);
+    _showingAll = wide;
 }
 
 void SdlPlatform::mouseTouch(MousePhase phase, int x, int y) {
@@ -328,6 +363,11 @@ void SdlPlatform::handleEvent(const SDL_Event& event) {
             }
             break;
         case SDL_KEYDOWN:
+            if (!event.key.repeat && event.key.keysym.sym == SDLK_F11) {
+                setFullscreen(!isFullscreen());
+                break;
+            }
+            [[fallthrough]];
         case SDL_KEYUP: {
             const EventKeyboard::KeyCode key = gameKey(event.key.keysym.sym);
             if (!event.key.repeat && key != EventKeyboard::KeyCode::KEY_NONE && _view)

@@ -17,9 +17,10 @@ std::string n(int v) {
 }
 
 const Colour kGold = rgb(250, 196, 40);
-const Colour kGreenButton = rgb(70, 170, 60);
+// Deep enough that a white label on the face reads at 4.5 : 1.
+const Colour kGreenButton = rgb(40, 125, 40);
 const Colour kBlueButton = rgb(50, 120, 210);
-const Colour kOrangeButton = rgb(235, 140, 30);
+const Colour kOrangeButton = rgb(190, 95, 15);
 const Colour kRedButton = rgb(210, 60, 50);
 const Colour kGreyButton = rgb(140, 140, 150);
 const Colour kParchment = rgb(246, 232, 196);

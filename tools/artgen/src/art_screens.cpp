@@ -23,6 +23,9 @@ const Colour kDarkGold = rgb(120, 80, 10);
 const Colour kGreen = rgb(70, 170, 60);
 const Colour kBlue = rgb(50, 120, 210);
 const Colour kOrange = rgb(235, 140, 30);
+// Button faces under white labels: deep enough for 4.5 : 1.
+const Colour kGreenFace = rgb(40, 125, 40);
+const Colour kOrangeFace = rgb(190, 95, 15);
 const Colour kRed = rgb(210, 60, 50);
 const Colour kParchment = rgb(246, 232, 196);
 const Colour kWood = rgb(120, 78, 42);
@@ -449,9 +452,11 @@ Canvas heroPortrait(int piece, int size) {
 }
 
 // A symbol on a clear picture the size of its button, left of the button's label.
-Canvas buttonSymbol(int width, int height, const std::function<void(Canvas&, float, float, float)>& symbol) {
-    Canvas c(width, height);
-    symbol(c, f(height) * 0.5f, f(height) * 0.5f, f(height));
+// A button's symbol on its own square, drawn at the size it has on a button buttonHeight high;
+// the layouts place it beside the label, never under it.
+Canvas buttonSymbol(int size, float buttonHeight, const std::function<void(Canvas&, float, float, float)>& symbol) {
+    Canvas c(size, size);
+    symbol(c, f(size) * 0.5f, f(size) * 0.5f, buttonHeight);
     return c;
 }
 
@@ -642,25 +647,24 @@ void addScreenArt(std::vector<Asset>& out) {
         out.push_back(picture("pellmoorUI/images/StatGame_img_" + std::string(heroes[piece - 1]) + ".png",
                               [piece] { return heroPortrait(piece, 96); }));
     out.push_back(
-        picture("pellmoorUI/images/StatGame_img_buttonbg.png", [] { return buttonFace(220, 84, kGreen); }));
+        picture("pellmoorUI/images/StatGame_img_buttonbg.png", [] { return buttonFace(220, 84, kGreenFace); }));
     out.push_back(picture("pellmoorUI/images/PopVictory_img_buttonbg.png",
-                          [] { return buttonFace(150, 84, kOrange); }));
+                          [] { return buttonFace(150, 84, kOrangeFace); }));
     out.push_back(
-        picture("pellmoorUI/images/PopContinue_okBtn.png", [] { return buttonFace(240, 90, kGreen); }));
+        picture("pellmoorUI/images/PopContinue_okBtn.png", [] { return buttonFace(240, 90, kGreenFace); }));
     out.push_back(picture("pellmoorUI/images/com_back.png", [] { return buttonFace(72, 72, kBlue); }));
     out.push_back(picture("pellmoorUI/images/com_back_icon.png", [] { return backArrow(44); }));
     out.push_back(picture("pellmoorUI/images/btStart_icon.png", [] {
-        return buttonSymbol(220, 84, [](Canvas& c, float, float y, float h) { playTriangle(c, 40.f, y, h); });
+        return buttonSymbol(40, 84.f, [](Canvas& c, float x, float y, float h) { playTriangle(c, x, y, h); });
     }));
     out.push_back(picture("pellmoorUI/images/confirm_icon.png", [] {
-        return buttonSymbol(220, 84, [](Canvas& c, float, float y, float h) { tick(c, 44.f, y, h); });
+        return buttonSymbol(40, 84.f, [](Canvas& c, float x, float y, float h) { tick(c, x, y, h); });
     }));
     out.push_back(picture("pellmoorUI/images/StatGame_img_buttonbg_icon.png", [] {
-        return buttonSymbol(150, 84,
-                            [](Canvas& c, float, float y, float h) { playTriangle(c, 128.f, y, h); });
+        return buttonSymbol(40, 84.f, [](Canvas& c, float x, float y, float h) { playTriangle(c, x, y, h); });
     }));
     out.push_back(picture("pellmoorUI/images/PopVictory_img_buttonbg_icon.png", [] {
-        return buttonSymbol(150, 84, [](Canvas& c, float, float y, float h) { twinkle(c, 22.f, y, h); });
+        return buttonSymbol(40, 84.f, [](Canvas& c, float x, float y, float h) { twinkle(c, x, y, h); });
     }));
     out.push_back(
         picture("pellmoorUI/images/PopContinue_okBtn_icon.png", [] { return buttonShine(240, 90); }));
