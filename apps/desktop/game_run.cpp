@@ -39,12 +39,6 @@ constexpr const char* kFramesNote =
     "# frames are counted from the app's launch: a touch of frame N comes "
     "just before the app's frame N (1 = the first)";
 
-std::string profileSummary() {
-    const UserData* profile = UserData::getInstance();
-    return "gold " + std::to_string(profile->getGold()) + ", energy " + std::to_string(profile->getAP()) +
-           ", stars " + std::to_string(profile->getStars());
-}
-
 Loading* loadingScreen() {
     engine::Scene* scene = Director::getInstance()->getRunningScene();
     if (!scene) return nullptr;
@@ -97,6 +91,12 @@ bool readReplay(const std::string& path, std::vector<TouchEvent>& touches) {
 }
 
 }  // namespace
+
+std::string GameRun::profileSummary() const {
+    const UserData* profile = UserData::getInstance();
+    return "gold " + std::to_string(profile->getGold()) + ", energy " + std::to_string(profile->getAP()) +
+           ", stars " + std::to_string(profile->getStars());
+}
 
 GameRun::GameRun(const DesktopGameOptions& options) : _options(options), _loading(kDecodesPerFrame) {}
 
@@ -225,6 +225,14 @@ void GameRun::printBoardCells(uint64_t frame) const {
         line += text;
     }
     std::printf("Pellmoor: frame %" PRIu64 ": board cell centres in pixels:%s\n", frame, line.c_str());
+}
+
+void GameRun::enterBackground() {
+    if (_app) _app->applicationDidEnterBackground();
+}
+
+void GameRun::enterForeground() {
+    if (_app) _app->applicationWillEnterForeground();
 }
 
 bool GameRun::stop(uint64_t frames) {
