@@ -26,12 +26,14 @@
 #include "world/story_view.h"
 
 using engine::Director;
+using engine::AsyncLoads;
 using engine::FileUtils;
+using engine::TextureCache;
 
 namespace {
 
 constexpr double kClockStart = 1'800'000'000.0;  // seconds since the epoch at launch, steady runs
-constexpr int kDecodesPerFrame = 4;              // the loading screen fills over some 25 frames
+constexpr int kDecodesPerFrame = engine::TextureCache::kPacedLoadsPerFrame;  // the loading bar fills over some 25 frames
 constexpr uint64_t kAfterRobot = 120;            // frames the victory window shows before the robot quits
 constexpr uint64_t kAfterReplay = 600;           // headless, frames after the trace's last touch
 constexpr uint64_t kRobotLimit = 60 * 60 * 30;   // headless, frames the robot may take (half an hour)
@@ -98,10 +100,9 @@ std::string GameRun::profileSummary() const {
            ", stars " + std::to_string(profile->getStars());
 }
 
-GameRun::GameRun(const DesktopGameOptions& options) : _options(options), _loading(kDecodesPerFrame) {}
+GameRun::GameRun(const DesktopGameOptions& options) : _options(options) {}
 
 GameRun::~GameRun() {
-    _loading.release();
     if (isSteady()) engine::setWallClock({});
 }
 
@@ -121,8 +122,13 @@ bool GameRun::launch(const engine::TextureDecoder& decoder, const std::string& f
         engine::setWallClock([] {
             return kClockStart + static_cast<double>(Director::getInstance()->getTotalFrames()) / 60.0;
         });
-        _loading.install(decoder);
     }
+    // Only a window in real time takes its pictures as fast as a thread can decode them; a steady
+    // run has them arrive at the frames the pace decides, whatever the machine.
+    TextureCache& textures = TextureCache::getInstance();
+    textures.setDecoder(decoder);
+    textures.setAsyncLoads(isSteady() || !_options.loaderThread ? AsyncLoads::Paced : AsyncLoads::LoaderThread,
+                           kDecodesPerFrame);
     if (_options.robot) _robot = std::make_unique<LevelOneRobot>(_options.seed);
     _app = std::make_unique<GameApplication>();
     seedRandom(_options.seed);
@@ -138,7 +144,6 @@ bool GameRun::launch(const engine::TextureDecoder& decoder, const std::string& f
 }
 
 void GameRun::beforeFrame(uint64_t frame) {
-    if (isSteady()) _loading.beforeFrame();
     feedTouchesOf(frame);
     if (_robot) _robot->beforeFrame(frame, _pad);
     for (TouchEvent touch : _pad.touches()) {
@@ -239,7 +244,6 @@ bool GameRun::stop(uint64_t frames) {
     _endState = screenState();
     const std::string summary = profileSummary();
     const std::string file = UserData::getInstance()->getFilePath();
-    _loading.release();
     _app.reset();
     std::printf("Pellmoor: on screen at the end: %s\n", _endState.c_str());
     std::printf("Pellmoor: closed after %" PRIu64 " frames; profile saved to %s: %s\n", frames, file.c_str(),

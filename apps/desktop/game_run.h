@@ -6,7 +6,7 @@
 //
 // A run that records, replays or lets the robot play is steady: every frame advances the game by
 // 1/60 s, the wall clock follows the frames (it starts at a fixed date), the images arrive at a
-// fixed pace (SteadyLoading) and the generators are seeded, so the same touches at the same frames
+// fixed pace (paced loads on the game thread) and the generators are seeded, so the same touches at the same frames
 // give the same game in the window and headless alike, on any machine. Frames are counted from
 // launch: frame 1 is the first the game runs, and a touch of frame N is handed to the view just
 // before frame N runs. Recorded traces say so in a comment after their header.
@@ -19,7 +19,6 @@
 #include "desktop_game.h"
 #include "engine/texture.h"
 #include "level_one_robot.h"
-#include "steady_loading.h"
 #include "touch_trace.h"
 
 class GameApplication;
@@ -74,7 +73,6 @@ private:
 
     const DesktopGameOptions& _options;
     std::unique_ptr<GameApplication> _app;
-    SteadyLoading _loading;
     std::unique_ptr<LevelOneRobot> _robot;
     TouchPad _pad;
     std::vector<TouchEvent> _replay;  // the trace's touches, in order

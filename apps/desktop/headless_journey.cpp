@@ -17,6 +17,7 @@
 #include "engine/glview.h"
 #include "engine/log.h"
 #include "engine/scene.h"
+#include "engine/texture.h"
 #include "player/user_data.h"
 #include "scene/board_view.h"
 #include "scene/first_pass_pop_win.h"
@@ -167,7 +168,7 @@ bool dragHintedMove() {
 bool throughLoading() {
     Loading* screen = loadingScreen();
     if (!screen) return false;
-    say("loading screen: " + std::to_string(screen->getTotal()) + " images requested from the loader thread");
+    say("loading screen: " + std::to_string(screen->getTotal()) + " images requested, " + std::to_string(engine::TextureCache::kPacedLoadsPerFrame) + " a frame");
     if (!waitFor([screen] { return screen->getLoaded() == screen->getTotal(); }, 60.0)) return false;
     say("every image is in; the play button appears");
     frames(40);

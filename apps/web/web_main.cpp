@@ -65,6 +65,7 @@ bool parseOptions(int argc, char** argv, WebOptions& options) {
     DesktopGameOptions& game = options.game;
     game.resources = "/Resources/";
     game.writable = "/profile/";
+    game.loaderThread = false;  // a page without SharedArrayBuffer has no threads
     for (int i = 1; i < argc; ++i) {
         const std::string option = argv[i];
         if (option == "--unpaced") {

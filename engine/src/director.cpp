@@ -166,6 +166,7 @@ void Director::mainLoop(float dt) {
         dt = 0.f;
     }
     _inMainLoop = true;
+    TextureCache::getInstance().serveFrame();
     if (_animating) {
         _deltaTime = dt;
         ++_totalFrames;
@@ -201,6 +202,7 @@ void Director::reset() {
     // Loads in flight go first: their completions, posted or still to come, are what the
     // discard drops, and a path left "loading" would never load again.
     TextureCache::cancelPendingLoads();
+    TextureCache::getInstance().setAsyncLoads(AsyncLoads::Paced);
     GameThread::discardPending();
     AutoreleasePool::getInstance().clear();
     // Whatever the drain freed has let go of its actions, timers and listeners; the rest goes now.

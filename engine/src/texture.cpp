@@ -192,12 +192,55 @@ void TextureCache::addImageAsync(const std::string& path, LoadedCallback callbac
 
     std::lock_guard<std::mutex> lock(_mutex);
     _requests.push_back(path);
+    if (_mode != AsyncLoads::LoaderThread) return;  // served by serveFrame
     startLoaderIfNeeded();
     _wake.notify_one();
 }
 
+void TextureCache::setAsyncLoads(AsyncLoads mode, int pacedPerFrame) {
+    _pacedPerFrame = pacedPerFrame < 1 ? 1 : pacedPerFrame;
+    if (mode == _mode) return;
+    _mode = mode;
+    if (mode == AsyncLoads::Paced) {
+        stopLoader();
+        return;
+    }
+    std::lock_guard<std::mutex> lock(_mutex);
+    if (_requests.empty()) return;
+    startLoaderIfNeeded();
+    _wake.notify_one();
+}
+
+void TextureCache::serveFrame() {
+    if (_mode != AsyncLoads::Paced) return;
+    std::string name;
+    std::shared_ptr<const TextureDecoder> decoder;
+    for (int served = 0; served < _pacedPerFrame && takeRequest(name, decoder); ++served)
+        finishAsync(name, loadTexture(name, decoder.get()));
+}
+
+bool TextureCache::takeRequest(std::string& name, std::shared_ptr<const TextureDecoder>& decoder) {
+    std::lock_guard<std::mutex> lock(_mutex);
+    if (_requests.empty()) return false;
+    name = std::move(_requests.front());
+    _requests.pop_front();
+    decoder = _decoder;
+    return true;
+}
+
 void TextureCache::startLoaderIfNeeded() {
     if (!_loader.joinable()) _loader = std::thread(&TextureCache::loaderMain, this);
+}
+
+void TextureCache::stopLoader() {
+    {
+        std::lock_guard<std::mutex> lock(_mutex);
+        _quit = true;
+        _wake.notify_all();
+    }
+    if (_loader.joinable()) _loader.join();
+    std::lock_guard<std::mutex> lock(_mutex);
+    _quit = false;  // a later request starts a fresh loader
 }
 
 void TextureCache::loaderMain() {
@@ -284,15 +327,9 @@ void TextureCache::removeAllTextures() {
 void TextureCache::waitForQuit() {
     {
         std::lock_guard<std::mutex> lock(_mutex);
-        _quit = true;
         _requests.clear();
-        _wake.notify_all();
     }
-    if (_loader.joinable()) _loader.join();
-    {
-        std::lock_guard<std::mutex> lock(_mutex);
-        _quit = false;  // a later request starts a fresh loader
-    }
+    stopLoader();
     _pending.clear();
 }
 

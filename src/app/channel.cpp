@@ -133,6 +133,9 @@ void ChannelMsgDispatcher::handle(const ChannelData& msg) {
         case ChannelDataType::OneCentPack:
             creditOneCentPack(v);
             break;
+        case ChannelDataType::PlayEnd:
+            SoundMgr::playEnd();
+            break;
         default:
             // The pay rule (kind 12) and unknown kinds are dropped.
             break;

@@ -1,7 +1,8 @@
 #pragma once
 // The goods channel: a locked queue of typed messages that any thread may post (the host
 // bridge posts from its own threads) and that the game thread drains every 0.1 s without ever
-// blocking, applying each message to the profile, the sound manager, Global or the event bus.
+// blocking, applying each message to the profile, the sound manager, the audio engine, Global or
+// the event bus.
 
 #include <cstdint>
 #include <list>
@@ -32,6 +33,7 @@ enum class ChannelDataType : int {
     AddExp = 16,         // value: experience
     AddMaxApTime = 17,   // value: maximum-energy purchases to add (posted by the game, not the host)
     OneCentPack = 18,    // value: gold; credits the one-cent pack once per player and marks it (game)
+    PlayEnd = 19,        // the host ends playing: the audio engine shuts down
 };
 
 // One message, allocated per send and destroyed after it is handled.

@@ -3,7 +3,6 @@
 #include "app/channel.h"
 #include "app/global.h"
 #include "app/pay.h"
-#include "app/sound_mgr.h"
 #include "engine/log.h"
 
 namespace {
@@ -94,5 +93,7 @@ void IAPJni::setScalePayFont(int value) {
 }
 
 void IAPJni::setPlayEnd() {
-    SoundMgr::playEnd();
+    // The audio engine belongs to the game thread: ending it here would free sounds a play of
+    // the game thread may be using.
+    Channel::send(ChannelDataType::PlayEnd, 0);
 }

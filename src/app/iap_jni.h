@@ -1,8 +1,9 @@
 #pragma once
 // The entry points the host calls (the native methods of its class "IAPJni"; a JNI shim
 // forwards to these). They may run on any host thread: whatever they change in the profile, the
-// sound manager or the event bus goes through the goods channel and is applied on the game
-// thread; the single-integer switches are stored in Global directly.
+// sound manager, the audio engine or the event bus goes through the goods channel and is applied
+// on the game thread; the single-integer switches are stored in Global directly (atomics), and
+// the gift offers under Global's lock.
 // On the phone each native method of the host class forwards here, e.g. the shim's
 // Java_..._IAPJni_orderSuccessGZ(env, cls, kind, shopId, cnt, source) calls orderSuccessGZ, and
 // setPointPackageParams passes its text converted to UTF-8.
@@ -32,6 +33,6 @@ public:
     static void setPayRule(int value);          // posted and dropped
     static void setScalePayFont(int value);     // Global::scalePayFont
 
-    // --- Audio ---
-    static void setPlayEnd();  // the host ends playing: the audio engine shuts down
+    // --- Audio through the goods channel ---
+    static void setPlayEnd();  // the host ends playing: the audio engine shuts down on the next tick
 };

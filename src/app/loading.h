@@ -1,6 +1,6 @@
 #pragma once
-// Loading: the first scene. The logo plays while the battle effects' frame images are loaded on
-// the engine's loader thread and a bar fills behind its mask; once every image is in, the play
+// Loading: the first scene. The logo plays while the battle effects' frame images are loaded by
+// the engine's texture cache, a few a frame, and a bar fills behind its mask; once every image is in, the play
 // button appears, wiggles now and then, and leads to the world map.
 
 #include <memory>

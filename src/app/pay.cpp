@@ -1,6 +1,7 @@
 #include "app/pay.h"
 
 #include <mutex>
+#include <utility>
 
 #include "app/channel.h"
 #include "app/game_custom_event.h"
@@ -38,6 +39,17 @@ bool mayOrderOneCentPack() {
 void clearPending() {
     std::lock_guard<std::mutex> guard(s_orderMutex);
     s_pending = Pay::PendingOrder{};
+}
+
+// Looks at the pending order and clears it in one locked step, so that of several answers to one
+// order only one finds it, and an answer never clears an order placed after the one it answers.
+// Kind and shopId 0 take whatever is pending; an answer that names an order takes the pending
+// order only when it is that one (all 0 otherwise).
+Pay::PendingOrder takePending(int kind, int shopId) {
+    std::lock_guard<std::mutex> guard(s_orderMutex);
+    const bool namesAnOrder = kind != 0 || shopId != 0;
+    if (namesAnOrder && (s_pending.popBuyType != kind || s_pending.shopId != shopId)) return {};
+    return std::exchange(s_pending, Pay::PendingOrder{});
 }
 
 void sendProps(int propId, int count) {
@@ -91,11 +103,11 @@ void Pay::order(PopBuyType kind, int shopId, int cnt, int source) {
 
 void Pay::orderSuccess(int kind, int shopId, int cnt, int source) {
     engine::log("shopType:%d,shopId:%d,cnt:%d,source:%d", kind, shopId, cnt, source);
+    const PendingOrder taken = takePending(kind, shopId);
     if (kind == 0 && shopId == 0) {
-        std::lock_guard<std::mutex> guard(s_orderMutex);
-        kind = s_pending.popBuyType;
-        shopId = s_pending.shopId;
-        source = s_pending.source;
+        kind = taken.popBuyType;
+        shopId = taken.shopId;
+        source = taken.source;
     }
     if (kind == 0 || shopId == 0) return;  // a success that names no order credits nothing
 
@@ -107,7 +119,6 @@ void Pay::orderSuccess(int kind, int shopId, int cnt, int source) {
     Channel::send(ChannelDataType::DispatchEvent, 0, "OrderSuccess");
 
     JniUtil::stat(6, kind, shopId, 1);
-    clearPending();
 }
 
 void Pay::postGoods(int kind, int shopId, int source) {

@@ -34,7 +34,9 @@ public:
     // Remembers the order and asks the host to take it (game thread). A one-cent pack already
     // bought, or already ordered and unanswered, is refused: one log line and "OrderFailed".
     static void order(PopBuyType kind, int shopId, int cnt, int source);
-    // Posts the goods of the order; kind and shopId 0 mean the pending order. Clears it.
+    // Posts the goods of the order; kind and shopId 0 mean the pending order, which is taken: of
+    // several answers at once only one credits it. An answer that names an order credits that
+    // order and clears the pending one only when it is the same kind and shopId.
     static void orderSuccess(int kind, int shopId, int cnt, int source);
     // Clears the pending order and posts "OrderFailed".
     static void orderFailed();

@@ -1,7 +1,8 @@
 #pragma once
 // The one place that plays music and sound effects: sound numbers to files, the three looping
 // music tracks, and the player's two switches (stored in the profile). Everything reaches the
-// engine's audio through here. Game thread only, except playEnd.
+// engine's audio through here. Game thread only (the host's end of playing comes through the
+// goods channel).
 
 #include <string>
 #include <vector>

@@ -76,7 +76,7 @@ protected:
         return nullptr;
     }
 
-    // Frames until every preloaded image is in (the loader thread works meanwhile).
+    // Frames until every preloaded image is in (the cache serves a few a frame).
     bool waitForImages() {
         return runUntil([this] { return loading() && loading()->getLoaded() == loading()->getTotal(); },
                         600.0);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <barrier>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -249,6 +251,135 @@ TEST_F(PayTest, EntryPointsOnManyThreadsCreditEveryGoodExactlyOnce) {
     EXPECT_EQ(Channel::pendingForTests(), 0u);
 }
 
+// ---- Answers that cross each other or a new order -----------------------------------------------
+
+// The messages one credited gold pack 1 (3000 gold) posts, and those of energy pack 1 (5 energy).
+std::vector<Message> creditOfGoldPack() {
+    return {{ChannelDataType::AddGold, 3000, ""},
+            {ChannelDataType::BuyItemTime, Global::getChargeItemId(1, 1), ""},
+            {ChannelDataType::PlaySound, 4, ""},
+            {ChannelDataType::Save, 0, ""},
+            {ChannelDataType::DispatchEvent, 0, "OrderSuccess"}};
+}
+
+int countOf(const std::vector<Message>& messages, const Message& wanted) {
+    return static_cast<int>(std::count(messages.begin(), messages.end(), wanted));
+}
+
+TEST_F(PayTest, AnAnswerNamingAnotherOrderLeavesThePendingOneWaiting) {
+    Pay::order(PopBuyType::Energy, 1, 1, 0);
+    IAPJni::orderSuccessGZ(1, 1, 1, 0);  // an earlier gold order, paid late
+    EXPECT_EQ(queuedMessages(), creditOfGoldPack());
+    const Pay::PendingOrder pending = Pay::pendingOrder();
+    EXPECT_EQ(pending.popBuyType, 2);
+    EXPECT_EQ(pending.shopId, 1);
+
+    IAPJni::orderSuccess();  // now the energy order
+    sandbox.drainChannel();
+    EXPECT_EQ(profile->getGold(), 3050);
+    EXPECT_EQ(profile->getAP(), 10);
+    EXPECT_EQ(Pay::pendingOrder().popBuyType, 0);
+}
+
+TEST_F(PayTest, AnAnswerNamingThePendingOrderTakesIt) {
+    Pay::order(PopBuyType::Gold, 1, 1, 0);
+    IAPJni::orderSuccessGZ(1, 1, 1, 0);
+    EXPECT_EQ(Pay::pendingOrder().popBuyType, 0);
+    IAPJni::orderSuccess();  // the plain answer to the same purchase finds nothing left
+    EXPECT_EQ(queuedMessages(), creditOfGoldPack());
+}
+
+// Eight host threads answer one order at the same moment (a barrier releases them together):
+// exactly one of them credits it, in every trial, however the threads interleave.
+TEST_F(PayTest, EightHostThreadsAnsweringOneOrderCreditItOnce) {
+    constexpr int kHosts = 8;
+    constexpr int kTrials = 2000;
+    testsupport::LogCapture log;  // one line per answer
+    std::barrier sync(kHosts + 1);
+    std::vector<std::jthread> hosts;
+    for (int t = 0; t < kHosts; ++t)
+        hosts.emplace_back([&sync] {
+            for (int i = 0; i < kTrials; ++i) {
+                sync.arrive_and_wait();  // the order is placed
+                IAPJni::orderSuccess();
+                sync.arrive_and_wait();  // every answer is in
+            }
+        });
+
+    int wrongTrials = 0;
+    std::vector<Message> firstWrong;
+    for (int i = 0; i < kTrials; ++i) {
+        Pay::order(PopBuyType::Gold, 1, 1, 0);
+        sync.arrive_and_wait();
+        sync.arrive_and_wait();
+        const std::vector<Message> posted = queuedMessages();
+        if (posted != creditOfGoldPack() || Pay::pendingOrder().popBuyType != 0) {
+            if (wrongTrials++ == 0) firstWrong = posted;
+        }
+        Channel::clearForTests();
+    }
+    hosts.clear();
+    EXPECT_EQ(wrongTrials, 0) << "the first wrong trial posted " << firstWrong.size() << " messages";
+    EXPECT_EQ(static_cast<int>(host.host().argsOf("Stat").size()), kTrials);
+    EXPECT_EQ(log.count("shopType:0,shopId:0,cnt:1,source:0"), kHosts * kTrials);
+}
+
+// The host's answer naming order 1 crosses order 2, which the game places at the same moment;
+// then the host answers order 2. Both are credited, once each, in every trial.
+struct CrossingCase {
+    const char* name;
+    int secondAnswer;  // 0: orderSuccess() for the pending order, 1: orderSuccessGZ naming it, 2: orderFaild()
+    int energyCredits;
+};
+
+void PrintTo(const CrossingCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class CrossingAnswersTest : public PayTest, public ::testing::WithParamInterface<CrossingCase> {};
+
+TEST_P(CrossingAnswersTest, NeitherOrderIsLostOrDoubled) {
+    const CrossingCase& c = GetParam();
+    constexpr int kTrials = 2000;
+    testsupport::LogCapture log;
+    std::barrier sync(2);
+    std::jthread hostThread([&sync] {
+        for (int i = 0; i < kTrials; ++i) {
+            sync.arrive_and_wait();
+            // The answer starts a little later from trial to trial, so that over the trials it
+            // falls before, across and after the new order. Only the spread depends on it.
+            for (int k = 0; k < i % 40; ++k) std::this_thread::yield();
+            IAPJni::orderSuccessGZ(1, 1, 1, 0);  // gold pack 1 is paid
+            sync.arrive_and_wait();
+        }
+    });
+
+    const Message gold{ChannelDataType::AddGold, 3000, ""};
+    const Message energy{ChannelDataType::AddAP, 5, ""};
+    int wrongTrials = 0;
+    for (int i = 0; i < kTrials; ++i) {
+        Pay::order(PopBuyType::Gold, 1, 1, 0);
+        sync.arrive_and_wait();
+        Pay::order(PopBuyType::Energy, 1, 1, 0);
+        sync.arrive_and_wait();
+        if (c.secondAnswer == 0) IAPJni::orderSuccess();
+        if (c.secondAnswer == 1) IAPJni::orderSuccessGZ(2, 1, 1, 0);
+        if (c.secondAnswer == 2) IAPJni::orderFaild();
+
+        const std::vector<Message> posted = queuedMessages();
+        if (countOf(posted, gold) != 1 || countOf(posted, energy) != c.energyCredits ||
+            Pay::pendingOrder().popBuyType != 0)
+            ++wrongTrials;
+        Channel::clearForTests();
+    }
+    EXPECT_EQ(wrongTrials, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(SecondAnswers, CrossingAnswersTest,
+                         ::testing::Values(CrossingCase{"plain", 0, 1}, CrossingCase{"named", 1, 1},
+                                           CrossingCase{"failed", 2, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // ---- The one-cent pack, sold once per player ----------------------------------------------------
 
 // The host may report one purchase more than once (its plain answer and its detailed one, or a
@@ -409,10 +540,15 @@ TEST_F(PayTest, IntegerSwitchesAreStoredAtOnceTheOthersOnTheNextTick) {
     EXPECT_FALSE(SoundMgr::getInstance()->isSoundOn());
 }
 
-TEST_F(PayTest, TheHostCanEndTheAudio) {
+TEST_F(PayTest, TheHostEndsTheAudioOnTheGameThreadsNextTick) {
+    testsupport::LogCapture log;
     IAPJni::setPlayEnd();
+    EXPECT_TRUE(sandbox.audio().records().empty()) << "the host's thread leaves the audio engine alone";
+    EXPECT_FALSE(log.contains("playSoundEnd"));
+    sandbox.drainChannel();
     ASSERT_FALSE(sandbox.audio().records().empty());
     EXPECT_EQ(sandbox.audio().records().back().op, engine::AudioRecord::Op::End);
+    EXPECT_EQ(log.count("playSoundEnd:playSoundEnd"), 1);
 }
 
 // ---- Gift offers by level --------------------------------------------------------------------

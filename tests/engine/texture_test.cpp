@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <map>
 #include <mutex>
 #include <set>
@@ -15,6 +16,7 @@
 #include "support/log_capture.h"
 #include "support/temp_dir.h"
 
+using engine::AsyncLoads;
 using engine::Director;
 using engine::FileUtils;
 using engine::GameThread;
@@ -67,10 +69,14 @@ ImageSize sizeOf(const std::string& bytes) {
     return Texture2D::readImageSize(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
 }
 
-// Runs the game-thread queue until done() holds, yielding to the loader between rounds.
-template <class Done>
-bool drainUntil(Done done) {
-    for (int round = 0; round < 5'000'000 && !done(); ++round) {
+// Serves a frame's paced loads and runs the game-thread queue until done() holds, yielding to the
+// loader thread between rounds. The loader works in real time, so the bound is a generous span of
+// wall-clock time, never a number of rounds a busy machine might not reach.
+template <typename Done>
+bool serveUntil(Done done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
+        TextureCache::getInstance().serveFrame();
         GameThread::drain();
         std::this_thread::yield();
     }
@@ -207,6 +213,7 @@ TEST_F(TextureCacheTest, FortyAsyncRequestsEachCompleteOnceOnTheGameThread) {
                         },
                         nullptr});
 
+    cache().setAsyncLoads(AsyncLoads::LoaderThread);
     LogCapture log;
     constexpr int kRequests = 40;
     std::vector<Delivery> deliveries(kRequests);
@@ -222,11 +229,11 @@ TEST_F(TextureCacheTest, FortyAsyncRequestsEachCompleteOnceOnTheGameThread) {
             ++delivered;
         });
         if (i == kRequests / 2) {
-            ASSERT_TRUE(drainUntil([&] { return cache().getPendingCount() == 0; }));
+            ASSERT_TRUE(serveUntil([&] { return cache().getPendingCount() == 0; }));
         }
     }
     const std::thread::id gameThread = std::this_thread::get_id();
-    ASSERT_TRUE(drainUntil([&] { return delivered == kRequests; })) << delivered << " of " << kRequests;
+    ASSERT_TRUE(serveUntil([&] { return delivered == kRequests; })) << delivered << " of " << kRequests;
     for (int round = 0; round < 100; ++round) GameThread::drain();  // nothing may arrive twice
 
     std::map<std::string, Texture2D*> texturePerName;
@@ -255,6 +262,60 @@ TEST_F(TextureCacheTest, FortyAsyncRequestsEachCompleteOnceOnTheGameThread) {
     for (const char* lost : {"gone.png", "sub/lost.png", "never.jpg"}) EXPECT_EQ(log.count(lost), 1) << lost;
 }
 
+// Paced loads: a fixed number at the start of each frame, decoded on the game thread, so the
+// frame an image arrives at does not depend on the machine.
+TEST_F(TextureCacheTest, PacedLoadsArriveAFixedNumberAFrameOnTheGameThread) {
+    constexpr int kImages = 10;
+    const auto name = [](int i) { return "paced" + std::to_string(i) + ".png"; };
+    for (int i = 0; i < kImages; ++i) root.write("res/" + name(i), pngHeader(i + 1, 2));
+    std::set<std::thread::id> decodeThreads;
+    cache().setDecoder({[&](const std::string&, const std::vector<uint8_t>&) -> void* {
+                            decodeThreads.insert(std::this_thread::get_id());
+                            return nullptr;
+                        },
+                        nullptr});
+    ASSERT_EQ(cache().getAsyncLoads(), AsyncLoads::Paced) << "paced is the default";
+    cache().setAsyncLoads(AsyncLoads::Paced, 3);
+    std::vector<int> order;
+    for (int i = 0; i < kImages; ++i)
+        cache().addImageAsync(name(i), [&order, i](Texture2D* t) {
+            EXPECT_EQ(t ? t->getPixelsWide() : 0, i + 1);
+            order.push_back(i);
+        });
+    GameThread::drain();
+    EXPECT_TRUE(order.empty()) << "nothing arrives before a frame serves it";
+
+    std::vector<std::size_t> arrivedAfterFrame;
+    for (int frame = 0; frame < 5; ++frame) {
+        Director::getInstance()->mainLoop(1.f / 60.f);
+        arrivedAfterFrame.push_back(order.size());
+    }
+    EXPECT_EQ(arrivedAfterFrame, (std::vector<std::size_t>{3, 6, 9, 10, 10}));
+    EXPECT_EQ(order, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9})) << "in the order asked for";
+    ASSERT_EQ(decodeThreads.size(), 1u);
+    EXPECT_EQ(*decodeThreads.begin(), std::this_thread::get_id()) << "decoded on the game thread";
+    EXPECT_EQ(cache().getPendingCount(), 0u);
+}
+
+TEST_F(TextureCacheTest, RequestsQueuedBeforeAChangeOfServingStillArriveOnce) {
+    const std::vector<std::string> names = {"m0.png", "m1.png", "m2.png", "m3.png"};
+    for (const std::string& name : names) root.write("res/" + name, pngHeader(6, 6));
+    std::map<std::string, int> calls;
+    cache().setAsyncLoads(AsyncLoads::Paced, 1);
+    for (const std::string& name : names) cache().addImageAsync(name, [&calls, name](Texture2D*) { ++calls[name]; });
+    cache().serveFrame();
+    ASSERT_EQ(calls.size(), 1u);
+
+    cache().setAsyncLoads(AsyncLoads::LoaderThread);  // the three still queued go to the thread
+    ASSERT_TRUE(serveUntil([&] { return calls.size() == names.size(); }));
+    cache().addImageAsync("m9.png", [&calls](Texture2D* t) { calls["m9.png"] += t ? 1 : 100; });
+    cache().setAsyncLoads(AsyncLoads::Paced);  // the loader stops; what it had not taken stays queued
+    ASSERT_TRUE(serveUntil([&] { return calls.count("m9.png") == 1; }));
+    for (int round = 0; round < 10; ++round) cache().serveFrame(), GameThread::drain();
+    for (const std::string& name : names) EXPECT_EQ(calls[name], 1) << name;
+    EXPECT_EQ(calls["m9.png"], 1) << "a missing file still answers once, with a placeholder";
+}
+
 TEST_F(TextureCacheTest, CachedTextureIsStillDeliveredThroughTheQueue) {
     root.write("res/icon.png", pngHeader(10, 20));
     Texture2D* texture = cache().addImage("icon.png");
@@ -279,7 +340,7 @@ TEST_F(TextureCacheTest, CallBackMayAskForTheSamePathAgain) {
         cache().addImageAsync("again.png",
                               [&](Texture2D* t) { inner += t && t->getPixelsWide() == 2 ? 1 : 100; });
     });
-    ASSERT_TRUE(drainUntil([&] { return inner > 0; }));
+    ASSERT_TRUE(serveUntil([&] { return inner > 0; }));
     for (int round = 0; round < 10; ++round) GameThread::drain();
     EXPECT_EQ(outer, 1);
     EXPECT_EQ(inner, 1);
@@ -289,6 +350,7 @@ TEST_F(TextureCacheTest, DestroyWithLoadsInFlightDropsTheirCallBacks) {
     const auto name = [](int i) { return std::string("t").append(std::to_string(i)).append(".png"); };
     for (int i = 0; i < 20; ++i) root.write("res/" + name(i), pngHeader(4, 4));
     int calls = 0;
+    cache().setAsyncLoads(AsyncLoads::LoaderThread);
     for (int i = 0; i < 20; ++i) cache().addImageAsync(name(i), [&](Texture2D*) { ++calls; });
     TextureCache::destroyInstance();  // joins the loader
     for (int round = 0; round < 100; ++round) GameThread::drain();
@@ -297,22 +359,24 @@ TEST_F(TextureCacheTest, DestroyWithLoadsInFlightDropsTheirCallBacks) {
     // A new cache loads again.
     bool done = false;
     cache().addImageAsync("t3.png", [&](Texture2D* t) { done = t && t->getPixelsHigh() == 4; });
-    EXPECT_TRUE(drainUntil([&] { return done; }));
+    EXPECT_TRUE(serveUntil([&] { return done; }));
 }
 
 TEST_F(TextureCacheTest, DirectorResetForgetsLoadsInFlightSoTheirPathsLoadAgain) {
     const std::vector<std::string> names = {"r0.png", "r1.png", "r2.png"};
     for (const std::string& name : names) root.write("res/" + name, pngHeader(3, 5));
     int stale = 0;
+    cache().setAsyncLoads(AsyncLoads::LoaderThread);
     for (const std::string& name : names) cache().addImageAsync(name, [&](Texture2D*) { ++stale; });
     Director::getInstance()->reset();
     EXPECT_EQ(cache().getPendingCount(), 0u) << "no path is left loading";
+    EXPECT_EQ(cache().getAsyncLoads(), AsyncLoads::Paced) << "a reset brings back the steady pace";
 
     std::map<std::string, int> heights;
     for (const std::string& name : names)
         cache().addImageAsync(
             name, [&heights, name](Texture2D* t) { heights[name] = t ? t->getPixelsHigh() : -1; });
-    ASSERT_TRUE(drainUntil([&] { return heights.size() == names.size(); }));
+    ASSERT_TRUE(serveUntil([&] { return heights.size() == names.size(); }));
     for (int round = 0; round < 100; ++round) GameThread::drain();
     for (const std::string& name : names) EXPECT_EQ(heights[name], 5) << name;
     EXPECT_EQ(stale, 0) << "call-backs asked for before the reset never run";
@@ -358,7 +422,7 @@ TEST_F(TextureCacheTest, BackendHandleIsReleasedWhenTheTextureDies) {
     EXPECT_EQ(*static_cast<std::size_t*>(x->getBackendHandle()), pngHeader(8, 8).size());
     bool loaded = false;
     cache().addImageAsync("y.png", [&](Texture2D* y) { loaded = y && y->getBackendHandle(); });
-    ASSERT_TRUE(drainUntil([&] { return loaded; }));
+    ASSERT_TRUE(serveUntil([&] { return loaded; }));
     EXPECT_EQ(live, 2);
     cache().removeAllTextures();
     EXPECT_EQ(live, 0);

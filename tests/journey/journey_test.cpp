@@ -86,7 +86,7 @@ TEST_F(JourneyTest, EveryLevelIsWonFromTheMapAndTheProfileKeepsItsStars) {
 }
 
 TEST_F(JourneyTest, TheSameSeedPlaysTheSameJourneyHoweverLongTheLoadingScreenTakes) {
-    // The loading screen's loader thread takes a different number of frames in every run.
+    // From the play button on, the course of the game depends on the seed alone.
     auto journey = [this](uint64_t seed) {
         testsupport::TempDir dir;
         JourneyOptions options = optionsUpTo(2);

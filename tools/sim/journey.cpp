@@ -4,7 +4,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
 
 #include "app/channel.h"
 #include "app/game_application.h"
@@ -60,7 +59,7 @@ constexpr int kQuietFrames = 30;                 // the map waits for a level th
 constexpr double kMapSeconds = 120.0;            // the map's replay, stories and guides at most
 constexpr double kLeaveSeconds = 60.0;           // from the result window back to the map
 constexpr int kMaxSwipes = 8;
-constexpr long kLoadingFrames = 1'000'000;  // the loading screen's wait for its images at most
+constexpr long kLoadingFrames = 60 * 60;  // the loading screen's wait for its images at most (a minute)
 
 uint64_t frameNow() {
     return Director::getInstance()->getTotalFrames();
@@ -245,14 +244,12 @@ private:
 
     // --- Launch --------------------------------------------------------------------------------
 
-    // The loader is a thread of its own: on a busy machine its files take many more frames than
-    // usual (a frame of the loading screen costs next to nothing), so the wait hands it the
-    // processor between frames and allows for a great many of them.
+    // The cache serves a few images a frame, so the loading screen takes the same frames on
+    // any machine.
     bool waitForImages() {
         for (long f = 0; f < kLoadingFrames; ++f) {
             const Loading* screen = loadingScreen();
             if (screen && screen->getLoaded() == screen->getTotal()) return true;
-            std::this_thread::yield();
             frames(1);
         }
         return false;
@@ -263,8 +260,7 @@ private:
         frames(kReadingFrames);
         engine::Node* play = loadingScreen()->getWidgetByName("Loading_img_btnPlay");
         if (!play) return false;
-        // The loading screen waits for a real loader thread, so the frames it takes vary from run
-        // to run; from the play button on, the course of the game depends on the seed alone.
+        // From the play button on, the course of the game depends on the seed alone.
         _playFrom = frameNow();
         seedRandom(_options.seed);
         tap(centreOf(play));

@@ -1,8 +1,10 @@
 #pragma once
 // Textures: an image's path and pixel size (read from the PNG or JPEG header, never decoded here),
-// and the cache that loads them, at once or on a loader thread with call-backs on the game thread.
-// Headless, a texture is only its path and size; a missing image gives a 0 × 0 texture, not an
-// error. A front end that draws attaches its decoded pixels through TextureDecoder.
+// and the cache that loads them, at once or later with call-backs on the game thread. Later means
+// paced (a fixed number at the start of each frame, on the game thread: the same frame on any
+// machine, the default) or on a loader thread as fast as the machine allows (a window in real
+// time). Headless, a texture is only its path and size; a missing image gives a 0 × 0 texture,
+// not an error. A front end that draws attaches its decoded pixels through TextureDecoder.
 
 #include <condition_variable>
 #include <cstdint>
@@ -57,17 +59,24 @@ private:
     std::function<void(void*)> _releaseHandle;
 };
 
-// How a front end turns a file's bytes into its own image. decode runs on the loader thread for
-// asynchronous loads (on the caller for addImage) and returns an opaque handle or null; release
-// runs on the game thread when the texture dies.
+// How a front end turns a file's bytes into its own image. decode runs where the load runs (the
+// loader thread, or the game thread for paced loads and addImage) and returns an opaque handle or
+// null; release runs on the game thread when the texture dies.
 struct TextureDecoder {
     std::function<void*(const std::string& fullPath, const std::vector<uint8_t>& bytes)> decode;
     std::function<void(void*)> release;
 };
 
+// How the loads asked for with addImageAsync are served.
+enum class AsyncLoads {
+    Paced,         // on the game thread, a fixed number at the start of each frame (serveFrame)
+    LoaderThread,  // on a loader thread, as fast as the machine allows
+};
+
 class TextureCache {
 public:
     using LoadedCallback = std::function<void(Texture2D* texture)>;
+    static constexpr int kPacedLoadsPerFrame = 4;
 
     // Lifetime (game thread)
     static TextureCache& getInstance();  // created on first use
@@ -78,10 +87,17 @@ public:
 
     // Loading (game thread). Never null for a non-empty path: a missing image is a 0 × 0 texture.
     Texture2D* addImage(const std::string& path);  // loads now, or returns the cached texture
-    // Loads on the loader thread; the call-back runs once on the game thread (GameThread::drain).
+    // Loads later; the call-back runs once on the game thread, never from inside this call.
     // Requests for a path already loading share that load; each call-back still runs once.
     void addImageAsync(const std::string& path, LoadedCallback callback);
     void setDecoder(TextureDecoder decoder);  // the front end's decoder; empty functions = headless
+
+    // Serving (game thread). Requests already queued move to the new way of serving them.
+    void setAsyncLoads(AsyncLoads mode, int pacedPerFrame = kPacedLoadsPerFrame);  // at least 1
+    AsyncLoads getAsyncLoads() const { return _mode; }
+    // The Director calls this at the start of every frame: paced loads run here, with their
+    // call-backs; on a loader thread it does nothing.
+    void serveFrame();
 
     // Lookup and removal (game thread)
     Texture2D* getTextureForKey(const std::string& key) const;  // by the name asked for or full path
@@ -101,8 +117,9 @@ private:
     TextureCache(const TextureCache&) = delete;
     TextureCache& operator=(const TextureCache&) = delete;
 
-    struct LoadResult;
     void startLoaderIfNeeded();
+    void stopLoader();  // after its current file; queued requests stay
+    bool takeRequest(std::string& name, std::shared_ptr<const TextureDecoder>& decoder);
     void loaderMain();
     void finishAsync(const std::string& name, RefPtr<Texture2D> texture);
     Texture2D* insert(const std::string& name, RefPtr<Texture2D> texture);
@@ -112,13 +129,15 @@ private:
     std::unordered_map<std::string, std::string> _aliases;         // name asked for → key above
     std::unordered_map<std::string, std::vector<LoadedCallback>> _pending;
     std::shared_ptr<int> _alive;  // posted completions check it, so none reaches a dead cache
+    AsyncLoads _mode = AsyncLoads::Paced;
+    int _pacedPerFrame = kPacedLoadsPerFrame;
 
     // Shared with the loader thread, under _mutex
     std::mutex _mutex;
     std::condition_variable _wake;
     std::deque<std::string> _requests;
     std::shared_ptr<const TextureDecoder> _decoder;
-    bool _quit = false;
+    bool _quit = false;  // the loader thread stops at its next request
     std::thread _loader;
 };
 
