@@ -23,7 +23,8 @@ var pellmoorProfile = {
         (path === this.folder || path.indexOf(this.folder + '/') === 0);
   },
 
-  // Queues a write of the folder to storage.
+  // Queues a write of the folder to storage, once the game's frame (and so its whole save:
+  // temporary file, renames) is over.
   changed: function () {
     if (!this.stored) return;
     if (this.writing) {
@@ -32,11 +33,17 @@ var pellmoorProfile = {
     }
     this.writing = true;
     var self = this;
+    setTimeout(function () { self.write(); }, 0);
+  },
+
+  write: function () {
+    var self = this;
     FS.syncfs(false, function (error) {
       self.writing = false;
-      if (error) {
+      // A file renamed while the write was under way fails it; the write that follows covers it.
+      if (error && !self.again) {
         console.log('Pellmoor: the profile could not be written to the browser\'s storage: ' + error);
-      } else {
+      } else if (!error) {
         self.writes++;
       }
       if (self.again) {

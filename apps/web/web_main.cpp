@@ -162,7 +162,9 @@ public:
     }
 
     uint64_t frames() const { return _platform.getFrameCount(); }
-    double meanFrameMs() const { return _framesTimed ? _frameMsTotal / static_cast<double>(_framesTimed) : 0.0; }
+    double meanFrameMs() const {
+        return _framesTimed ? _frameMsTotal / static_cast<double>(_framesTimed) : 0.0;
+    }
     double firstFrameAtMs() const { return _firstFrameAtMs; }
     std::string profileSummary() const { return _stopped ? _summaryAtStop : _game.profileSummary(); }
 
