@@ -10,6 +10,7 @@
 #include "engine/log.h"
 #include "engine/sdl_platform.h"
 #include "game_run.h"
+#include "sdl_touch_phase.h"
 
 using namespace engine;
 
@@ -25,7 +26,7 @@ public:
     bool start(sdl::SdlPlatform& platform) {
         _dialogs = std::make_unique<DesktopDialogs>(_options.dialogAnswer);
         platform.setTouchHook([this](sdl::SdlPlatform::MousePhase phase, const Vec2& at, uint64_t frame) {
-            _game.recordTouch(phaseOf(phase), at.x, at.y, frame);
+            _game.recordTouch(touchPhaseOf(phase), at.x, at.y, frame);
         });
         const std::string frontEnd = "window " + std::to_string(platform.options().width) + " x " +
                                      std::to_string(platform.options().height) + " (" +
@@ -60,20 +61,6 @@ public:
     bool recordingWritten() const { return _written; }
 
 private:
-    static TouchPhase phaseOf(sdl::SdlPlatform::MousePhase phase) {
-        switch (phase) {
-            case sdl::SdlPlatform::MousePhase::Began:
-                return TouchPhase::Began;
-            case sdl::SdlPlatform::MousePhase::Moved:
-                return TouchPhase::Moved;
-            case sdl::SdlPlatform::MousePhase::Ended:
-                return TouchPhase::Ended;
-            case sdl::SdlPlatform::MousePhase::Cancelled:
-                break;
-        }
-        return TouchPhase::Cancelled;
-    }
-
     void takeScreenshots(sdl::SdlPlatform& platform, uint64_t frame) const {
         for (const Screenshot& shot : _options.screenshots) {
             if (shot.frame != frame) continue;

@@ -35,6 +35,7 @@
 #include "engine/log.h"
 #include "engine/sdl_platform.h"
 #include "game_run.h"
+#include "sdl_touch_phase.h"
 
 using namespace engine;
 
@@ -119,7 +120,7 @@ public:
         window.paceToWallClock = false;  // the browser's animation frames pace the loop
         if (!_platform.init(window)) return false;
         _platform.setTouchHook([this](sdl::SdlPlatform::MousePhase phase, const Vec2& at, uint64_t frame) {
-            _game.recordTouch(phaseOf(phase), at.x, at.y, frame);
+            _game.recordTouch(touchPhaseOf(phase), at.x, at.y, frame);
         });
         const std::string frontEnd = std::string("browser canvas (") +
                                      (_platform.renderer() ? _platform.renderer()->getDriverName() : "no") +
@@ -169,20 +170,6 @@ public:
     std::string profileSummary() const { return _stopped ? _summaryAtStop : _game.profileSummary(); }
 
 private:
-    static TouchPhase phaseOf(sdl::SdlPlatform::MousePhase phase) {
-        switch (phase) {
-            case sdl::SdlPlatform::MousePhase::Began:
-                return TouchPhase::Began;
-            case sdl::SdlPlatform::MousePhase::Moved:
-                return TouchPhase::Moved;
-            case sdl::SdlPlatform::MousePhase::Ended:
-                return TouchPhase::Ended;
-            case sdl::SdlPlatform::MousePhase::Cancelled:
-                break;
-        }
-        return TouchPhase::Cancelled;
-    }
-
     void runOneFrame() {
         const double began = emscripten_get_now();
         _platform.runFrame();
