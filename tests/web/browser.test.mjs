@@ -58,7 +58,10 @@ before(async () => {
 
 after(async () => {
   if (browser) await browser.close();
-  if (server) server.close();
+  if (server) {
+    server.closeAllConnections();
+    server.close();
+  }
   if (userDataDir) await fs.rm(userDataDir, { recursive: true, force: true });
 });
 
@@ -109,6 +112,7 @@ function watchConsole(page) {
     for (const w of [...waiters]) {
       if (w.match(text)) {
         waiters.splice(waiters.indexOf(w), 1);
+        clearTimeout(w.timer);  // a pending timer would keep the test process alive
         w.resolve(text);
       }
     }
@@ -127,7 +131,7 @@ function watchConsole(page) {
       return new Promise((resolve, reject) => {
         const w = { match, resolve };
         waiters.push(w);
-        setTimeout(() => {
+        w.timer = setTimeout(() => {
           if (!waiters.includes(w)) return;
           waiters.splice(waiters.indexOf(w), 1);
           reject(new Error(`no console line ${pattern} within ${timeout / 1000} s; the last ones:\n` +
@@ -297,8 +301,8 @@ test('the profile won in the replay is kept in the browser and read back after a
   const gold = (t) => /gold (\d+)/.exec(t)[1], starsOf = (t) => /stars (\d+)/.exec(t)[1];
   assert.equal(starsOf(launch), starsOf(won), `the reloaded page starts from the stored profile: ${launch}`);
   assert.equal(gold(launch), gold(won), `with its gold: ${launch}`);
-  // A page that runs in real time, for its frame time.
-  await log.waitFor('Pellmoor: frame 120:', kMinute, true).catch(() => {});
+  // A page that runs in real time, for its frame time: the loading screen until it waits for a tap.
+  await log.waitFor('every image loaded', kMinute, true);
   await new Promise((r) => setTimeout(r, 3000));
   figures.pacedFrameMs = await page.evaluate(() => Module._pellmoor_mean_frame_ms());
   figures.pacedFrames = await page.evaluate(() => Module._pellmoor_frames());
