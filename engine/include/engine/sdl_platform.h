@@ -44,6 +44,7 @@ struct DesktopOptions {
     bool resizable = true;
     bool fullscreen = false;   // the whole screen at the desktop's resolution (F11 toggles)
     bool hidden = false;       // no window on screen (tests; drawing and screenshots still work)
+    bool highDpi = false;      // draw at the screen's own pixel density where it is finer
     std::string renderDriver;  // "" = SDL's best choice; "software", "opengl", "opengles2"
     bool vsync = false;
     bool audio = true;     // the SDL_mixer backend; false keeps the headless recorder
@@ -110,6 +111,8 @@ public:
 private:
     void handleEvent(const SDL_Event& event);
     void updateFrameSize();
+    void outputSize(int& w, int& h) const;  // the pixels the renderer draws (the window's without one)
+    bool waitForOutputOtherThan(int oldW, int oldH);  // false when it stays, after kSwitchWaitMs
     void fitDesignToFrame();  // SHOW_ALL for a landscape frame, the game's policy for a portrait one
     void mouseTouch(MousePhase phase, int x, int y);
     void windowStateChanged(uint8_t windowEvent);
@@ -117,6 +120,8 @@ private:
     // Why the window is away, one bit each.
     static constexpr unsigned kMinimised = 1, kHidden = 2, kUnfocused = 4;
     static constexpr int kBackgroundWaitMs = 50;  // longest wait for an event while away
+    static constexpr int kSwitchAttempts = 4;      // asks for a switch of the whole screen
+    static constexpr uint64_t kSwitchWaitMs = 500;  // each ask's wait for the new size
 
     DesktopOptions _options;
     SDL_Window* _window = nullptr;

@@ -91,6 +91,7 @@ bool SdlPlatform::init(const DesktopOptions& options) {
 
     Uint32 flags = _options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     if (_options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    if (_options.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
     _window = SDL_CreateWindow(_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                std::max(1, _options.width), std::max(1, _options.height), flags);
     if (!_window) {
@@ -224,12 +225,45 @@ uint64_t SdlPlatform::run(const FrameHook& afterFrame) {
 
 bool SdlPlatform::setFullscreen(bool fullscreen) {
     if (!_window) return false;
-    if (SDL_SetWindowFullscreen(_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+    int oldW = 0, oldH = 0;
+    outputSize(oldW, oldH);
+    const Uint32 flags = fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0;
+    if (SDL_SetWindowFullscreen(_window, flags) != 0) {
         log("SdlPlatform: cannot switch to %s: %s", fullscreen ? "the whole screen" : "the window", SDL_GetError());
         return false;
     }
+    // Without a window manager a busy display server can let the switch lapse, leaving the
+    // window as it was: it is asked again, a few times, each given a generous span to happen.
+    for (int attempt = 1; attempt < kSwitchAttempts && !waitForOutputOtherThan(oldW, oldH); ++attempt) {
+        SDL_SetWindowFullscreen(_window, fullscreen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        SDL_SetWindowFullscreen(_window, flags);
+    }
     updateFrameSize();
     return true;
+}
+
+void SdlPlatform::outputSize(int& w, int& h) const {
+    w = 0;
+    h = 0;
+    if (_renderer)
+        SDL_GetRendererOutputSize(_renderer->getSdlRenderer(), &w, &h);
+    else
+        SDL_GetWindowSize(_window, &w, &h);
+}
+
+// The display server makes the switch in its own time: the next frame must not be drawn at the
+// old size, however busy the machine is. False when the size stays (a screen as small as the
+// window keeps it for good).
+bool SdlPlatform::waitForOutputOtherThan(int oldW, int oldH) {
+    const Uint64 start = SDL_GetTicks64();
+    for (;;) {
+        SDL_PumpEvents();
+        int w = 0, h = 0;
+        outputSize(w, h);
+        if (w != oldW || h != oldH) return true;
+        if (SDL_GetTicks64() - start > kSwitchWaitMs) return false;
+        SDL_Delay(2);
+    }
 }
 
 bool SdlPlatform::isFullscreen() const {
