@@ -1,12 +1,13 @@
-#include "number_text.h"
+#include "engine/number_text.h"
 
 #include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <limits>
 
-namespace engine::detail {
+namespace engine {
 namespace {
 
 #if !defined(__cpp_lib_to_chars)
@@ -70,4 +71,18 @@ std::from_chars_result readNumber(const char* begin, const char* end, double& va
 #endif
 }
 
-}  // namespace engine::detail
+std::from_chars_result readNumber(const char* begin, const char* end, float& value) {
+#if defined(__cpp_lib_to_chars)
+    return std::from_chars(begin, end, value);
+#else
+    double wide = 0.0;
+    const std::from_chars_result read = readNumber(begin, end, wide);
+    if (read.ec != std::errc()) return read;
+    if (std::isfinite(wide) && std::fabs(wide) > static_cast<double>(std::numeric_limits<float>::max()))
+        return {read.ptr, std::errc::result_out_of_range};
+    value = static_cast<float>(wide);
+    return read;
+#endif
+}
+
+}  // namespace engine

@@ -6,7 +6,7 @@
 #include <limits>
 #include <string_view>
 
-#include "number_text.h"
+#include "engine/number_text.h"
 
 namespace engine {
 namespace {
@@ -33,7 +33,7 @@ double leadingNumber(const std::string& str) {
     std::string_view s = trimmed(str);
     if (!s.empty() && s.front() == '+') s.remove_prefix(1);
     double result = 0.0;
-    const auto [end, ec] = detail::readNumber(s.data(), s.data() + s.size(), result);
+    const auto [end, ec] = readNumber(s.data(), s.data() + s.size(), result);
     (void)end;
     if (ec != std::errc()) return 0.0;
     return result;
@@ -58,7 +58,7 @@ float narrowedFloat(double v) {
 // Shortest text that reads back to the same number ("1.5", "0.1", "1e+20").
 template <class F>
 std::string shortestText(F v) {
-    return detail::shortestNumberText(v);
+    return shortestNumberText(v);
 }
 
 bool isTrueWord(std::string_view s) {

@@ -3,7 +3,9 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#if !defined(__EMSCRIPTEN__)
 #include <dlfcn.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -26,6 +28,7 @@ std::string withWavExtension(const std::string& file) {
     return (hasExtension ? file.substr(0, dot) : file) + ".wav";
 }
 
+#if !defined(__EMSCRIPTEN__)
 // ALSA's own error handler, when SDL would use it.
 using AlsaErrorHandler = void (*)(const char* file, int line, const char* function, int err, const char* fmt,
                                   ...);
@@ -47,6 +50,9 @@ void quietenAlsa() {
     }();
     (void)done;
 }
+#else
+void quietenAlsa() {}  // the browser's sound has no ALSA, and a page cannot load libraries
+#endif
 
 }  // namespace
 

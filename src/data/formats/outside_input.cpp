@@ -7,6 +7,8 @@
 #include <fstream>
 #include <system_error>
 
+#include "engine/number_text.h"
+
 namespace datafile {
 
 std::string clipped(std::string_view text) {
@@ -104,8 +106,7 @@ template <class Real>
 bool parseReal(std::string_view text, Real& value) {
     if (text.empty() || text[0] == '+') return false;
     Real v = 0;
-    const auto [end, ec] =
-        std::from_chars(text.data(), text.data() + text.size(), v, std::chars_format::general);
+    const auto [end, ec] = engine::readNumber(text.data(), text.data() + text.size(), v);
     if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(v)) return false;
     value = v;
     return true;

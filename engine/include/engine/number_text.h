@@ -8,7 +8,7 @@
 #include <string>
 #include <system_error>
 
-namespace engine::detail {
+namespace engine {
 
 // Shortest text that reads back to the same number ("1.5", "0.1", "1e+20"); "0" if it cannot.
 std::string shortestNumberText(double value);
@@ -16,5 +16,6 @@ std::string shortestNumberText(float value);
 
 // Reads a decimal number at the start of [begin, end) into value (left alone on failure).
 std::from_chars_result readNumber(const char* begin, const char* end, double& value);
+std::from_chars_result readNumber(const char* begin, const char* end, float& value);
 
-}  // namespace engine::detail
+}  // namespace engine
