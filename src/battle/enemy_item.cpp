@@ -25,8 +25,8 @@ constexpr float kDeathFade = 0.2f;    // seconds the dying enemy shrinks and fad
 constexpr int kGranaryGold = 5;
 constexpr const char* kShieldBuff = "shield";
 
-void playSound(int type) {
-    SoundMgr::getInstance()->playSound(type);
+void playSound(Sound sound) {
+    SoundMgr::getInstance()->playSound(sound);
 }
 
 EnemyBoard* liveBoard() {
@@ -134,7 +134,7 @@ EnemyItem_9::EnemyItem_9() {
 
 // Only a granary that was destroyed sounds: the waves' unused objects go quietly at the end.
 EnemyItem_9::~EnemyItem_9() {
-    if (_enemyId == 9 && !_alive) playSound(70);
+    if (_enemyId == 9 && !_alive) playSound(Sound::BoxAppearGold);
 }
 
 EnemyItem_10::EnemyItem_10() {
@@ -399,7 +399,7 @@ void EnemyItem::countDeath() {
 }
 
 void EnemyItem::playHostageDeath() {
-    playSound(67);
+    playSound(Sound::PmDead);
     EnemyBoard* board = liveBoard();
     if (!board) return;
     engine::Node* layer = puzzleEffectLayer(board);
@@ -458,7 +458,7 @@ void EnemyItem::setBuff(const _EnemyBuff& buff) {
     removeChildIfThere(this, "shield");
     _buff = std::make_unique<_EnemyBuff>(buff);
     if (engine::Node* shield = loopLayout("export/prop/toolEffect_hudun.csb")) addChild(shield, 0, "shield");
-    playSound(37);
+    playSound(Sound::UseShield);
 }
 
 void EnemyItem::updateBuffs() {

@@ -53,7 +53,6 @@ constexpr float kNodeDrop = 10.f;  // a node stands this far below its listed po
 constexpr int kNodeZ = 2;
 constexpr int kNumberZ = 3;
 constexpr int kCloudZ = 1;  // scenery: under the nodes, so it never hides a level
-constexpr int kSoundClick = 1;
 constexpr int kMapMusic = 1;
 constexpr float kTitleFadeSeconds = 0.6f;
 constexpr float kTitleHoldSeconds = 1.5f;
@@ -483,7 +482,7 @@ namespace {
 // The press look and the click of the map's buttons; true when the action is due.
 bool released(Ref* sender, Widget::TouchEventType type) {
     if (!BaseUI::pressBehaviour(sender, type)) return false;
-    SoundMgr::getInstance()->playSound(kSoundClick);
+    SoundMgr::getInstance()->playSound(Sound::Click);
     return true;
 }
 }  // namespace
@@ -546,7 +545,7 @@ void MainView::onTouchCheckPointButton(Ref* sender, TouchType type) {
         case TouchType::ENDED:
             break;
     }
-    SoundMgr::getInstance()->playSound(kSoundClick);
+    SoundMgr::getInstance()->playSound(Sound::Click);
     button->setScale(1.f);
     UserData* profile = UserData::getInstance();
     const int level = node->getLevel();
