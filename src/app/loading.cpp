@@ -12,7 +12,6 @@
 #include "engine/director.h"
 #include "engine/event_dispatcher.h"
 #include "engine/event_listener.h"
-#include "engine/file_utils.h"
 #include "engine/layout_loader.h"
 #include "engine/log.h"
 #include "engine/particle_system.h"
@@ -31,7 +30,6 @@ constexpr const char* kFirework = "Plist/MX_Firework_1.plist";
 constexpr const char* kBarPicture = "pellmoorUI/images/Loading_img_Bar.png";
 constexpr const char* kBarParticle = "pellmoorUI/images/Particle_loading_1.plist";
 constexpr const char* kPlayButton = "Loading_img_btnPlay";
-constexpr const char* kTextsFile = "Plist/text.plist";
 constexpr const char* kNoAtlas = "0";
 const Vec2 kFireworkAt(503.f, 951.f);
 constexpr float kFireworkScale = 0.2f;
@@ -42,7 +40,7 @@ constexpr int kBarClipZ = 3;
 constexpr float kMaskAlphaThreshold = 0.5f;
 constexpr float kWiggleWait = 2.f;
 
-const char* const kMovedDown[] = {"Loading_img_2", "logoAnimation", "gameSymbol"};
+const char* const kMovedDown[] = {"Loading_img_2", "logoAnimation"};
 const char* const kMovedUp[] = {"Loading_img_btnPlay", "Loading_img_loading", "Loading_img_BarBg"};
 const char* const kHiddenWhenLoaded[] = {"Loading_img_BarBg", "Loading_loadingBar", "Loading_img_Bar1",
                                          "Loading_img_loading"};
@@ -140,8 +138,6 @@ void Loading::loadRes() {
         play->setOpacity(0);
         play->setScale(0.f);
     }
-    const ValueMap texts = FileUtils::getInstance().getValueMapFromFile(kTextsFile);
-    setTextValue("gameSymbol", texts.at("gameSymbol").asString());
     intiLoadingBar();
 
     const std::weak_ptr<bool> alive = _alive;

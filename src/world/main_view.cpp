@@ -40,6 +40,7 @@ namespace {
 constexpr const char* kCheckPositionsFile = "UItex/main/checkpos.plist";
 constexpr const char* kTextsFile = "Plist/text.plist";
 constexpr const char* kNodePicture = "pellmoorUI/images/MapView_img_24.png";
+constexpr const char* kLockedPicture = "pellmoorUI/images/MapView_img_locked.png";  // until it is reached
 constexpr const char* kLitPathPicture = "pellmoorUI/images/MapView_img_28.png";
 constexpr const char* kNumberFont = "pellmoorUI/images/fnt/num10.fnt";
 constexpr const char* kCloudSkeleton = "pellmoorUI/M3_Scene_4_FX_Cloud.json";
@@ -51,7 +52,7 @@ const Vec2 kNumberOffset(3.f, 65.f);
 constexpr float kNodeDrop = 10.f;  // a node stands this far below its listed position
 constexpr int kNodeZ = 2;
 constexpr int kNumberZ = 3;
-constexpr int kCloudZ = 5;
+constexpr int kCloudZ = 1;  // scenery: under the nodes, so it never hides a level
 constexpr int kMapMusic = 1;
 constexpr float kTitleFadeSeconds = 0.6f;
 constexpr float kTitleHoldSeconds = 1.5f;
@@ -248,7 +249,7 @@ void MainView::createChapterNodes(int chapter, bool markFirstCurrent) {
 }
 
 CheckPoint* MainView::createCheckPoint(int level) {
-    CheckPoint* node = CheckPoint::create(level, 0, kNodePicture, "", kNodePicture);
+    CheckPoint* node = CheckPoint::create(level, 0, kNodePicture, "", kLockedPicture);
     node->getButton()->addTouchEventListener(
         [this](Ref* sender, TouchType type) { onTouchCheckPointButton(sender, type); });
     CheckPointEvents events;

@@ -22,14 +22,18 @@
 using namespace engine;
 
 namespace {
-const Vec2 kPictureAt(320.f, 581.95f);
+// The chapter's picture (with its title) above, the story lines below it, apart: the lines are
+// never drawn over the picture and never cut by its sliding stencil.
+const Vec2 kPictureAt(320.f, 872.f);
+const Vec2 kStoryTextAt(320.f, 455.f);
+constexpr float kTextFadeSeconds = 1.f;
 const Vec2 kSkipAt(320.f, 114.f);
 const Size kSkipFallbackSize(160.f, 60.f);  // the skip button without its picture
-const Size kStoryTextArea(520.f, 640.f);
+const Size kStoryTextArea(540.f, 580.f);
 constexpr int kShadeZ = 2;
 constexpr int kPictureZ = 2;
 constexpr int kSkipZ = 3;
-constexpr int kStoryTextSize = 26;
+constexpr int kStoryTextSize = 24;
 }  // namespace
 
 StoryView* StoryView::create(int chapter) {
@@ -97,14 +101,18 @@ void StoryView::addStoryPicture() {
     Sprite* picture =
         Sprite::create("pellmoorUI/images/StoryView_chapterDia_" + std::to_string(_chapter) + ".png");
     picture->setName("storyPicture");
+    picture->setScale(kStencilScale);
     _clipper->addChild(picture);
-    // The story lines over the picture, so that the story reads even before its art exists.
+    addChild(_clipper, kPictureZ);
+    // The story lines under the picture, fading in whole, so that they read from the start.
     Text* lines = Text::create(storyText(_chapter), "", kStoryTextSize);
     lines->setName("storyText");
     lines->setTextAreaSize(kStoryTextArea);
     lines->setTextHorizontalAlignment(TextHAlignment::CENTER);
-    _clipper->addChild(lines, 1);
-    addChild(_clipper, kPictureZ);
+    lines->setPosition(kStoryTextAt);
+    lines->setOpacity(0);
+    lines->runAction(FadeIn::create(kTextFadeSeconds));
+    addChild(lines, kPictureZ);
 
     _stencil->runAction(MoveTo::create(kRevealSeconds, Vec2(0.f, 0.f)));
 }

@@ -23,8 +23,8 @@ public:
     static constexpr float kRevealSeconds = 10.f;  // the stencil's slide, and the wait before fading
     static constexpr float kFadeSeconds = 1.f;
     static constexpr uint8_t kShadeOpacity = 150;
-    static constexpr float kStencilScale = 1.5f;
-    static constexpr float kStencilStartY = 400.f;  // the stencil slides from (0, 400) to (0, 0)
+    static constexpr float kStencilScale = 0.8f;    // the picture's too, so the stencil covers it
+    static constexpr float kStencilStartY = 240.f;  // the picture's drawn height: it slides from (0, 240) to (0, 0)
 
     // How the window went away.
     enum class CloseReason { Timer, Skip, Touch };
@@ -48,7 +48,7 @@ public:
     bool isRevealed() const { return _revealed; }
     bool isClosing() const { return _closing; }
     engine::Sprite* getStencil() const { return _stencil; }
-    engine::ClippingNode* getClipper() const { return _clipper; }
+    engine::ClippingNode* getClipper() const { return _clipper; }  // the picture's
     // The chapter's story lines ("sceneStory/sceneStory<chapter>.json"), one per line; "" if none.
     static std::string storyText(int chapter);
 

@@ -82,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
         LayoutCase{
             "pellmoorUI/Loading.csb",
             0,
-            {"Loading_img_2", "logoAnimation", "gameSymbol", "Loading_img_btnPlay", "Loading_img_loading",
+            {"Loading_img_2", "logoAnimation", "Loading_img_btnPlay", "Loading_img_loading",
              "Loading_img_BarBg", "Loading_Mask", "Loading_loadingBar", "Loading_img_Bar1"}},
         LayoutCase{"pellmoorUI/logoAnimotion.csb", 130, {"logo"}},
         LayoutCase{"pellmoorUI/StarAwardBox_1.csb", 0, {"box"}},

@@ -41,9 +41,9 @@ TEST_F(StoryViewTest, ThePictureIsRevealedOverTenSecondsThenTheWindowFadesAndClo
     ASSERT_NE(story, nullptr);
     EXPECT_EQ(story->getName(), "storyView");
     EXPECT_FLOAT_EQ(story->getStencil()->getScale(), StoryView::kStencilScale);
-    EXPECT_GT(story->getStencil()->getPositionY(), 390.f);
+    EXPECT_GT(story->getStencil()->getPositionY(), StoryView::kStencilStartY - 10.f);
     advanceSeconds(4.9);
-    EXPECT_NEAR(story->getStencil()->getPositionY(), 200.f, 5.f);
+    EXPECT_NEAR(story->getStencil()->getPositionY(), StoryView::kStencilStartY / 2.f, 5.f);
     advanceSeconds(5.0);
     EXPECT_NEAR(story->getStencil()->getPositionY(), 0.f, 1e-3);
     EXPECT_TRUE(isOpen("storyView"));
@@ -128,12 +128,18 @@ TEST_F(StoryViewTest, TheStoryLinesOfTheChapterAreShownWithThePicture) {
                   R"( {"id": 2, "figureId": 0, "talkInfo": "Then the wood went quiet."}])");
     FileUtils::getInstance().addSearchPath(stories.path(), true);
     StoryView* story = open(2);
-    auto* text = dynamic_cast<Text*>(story->getClipper()->getChildByName("storyText"));
+    auto* text = dynamic_cast<Text*>(story->getChildByName("storyText"));
     ASSERT_NE(text, nullptr);
     EXPECT_EQ(text->getString(), "The ash fell for three days.\nThen the wood went quiet.");
     auto* picture = dynamic_cast<Sprite*>(story->getClipper()->getChildByName("storyPicture"));
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(picture->getPicture().name, "pellmoorUI/images/StoryView_chapterDia_2.png");
+    // The lines stand apart from the picture and its title: neither is drawn over the other.
+    const auto worldBox = [](const Node* node) {
+        const Size size = node->getContentSize();
+        return node->getNodeToWorldTransform().apply(Rect(0.f, 0.f, size.width, size.height));
+    };
+    EXPECT_FALSE(worldBox(text).intersectsRect(worldBox(picture)));
 }
 
 }  // namespace

@@ -334,9 +334,12 @@ private:
 
     static void checkContrast(const std::vector<Placed>& nodes, const sdl::FrameImage& full,
                               const sdl::FrameImage& bare, std::vector<Problem>& out) {
-        GLView* view = Director::getInstance()->getOpenGLView();
+        Director* director = Director::getInstance();
+        GLView* view = director->getOpenGLView();
+        const Rect visible(director->getVisibleOrigin(), director->getVisibleSize());
         for (const Placed& p : nodes) {
-            if (!p.isText) continue;
+            // A text wholly off the screen (a map page not shown) has no pixels to measure.
+            if (!p.isText || !p.world.intersectsRect(visible)) continue;
             const Vec2 a = view->convertToPixel(Vec2(p.world.getMinX(), p.world.getMaxY()));
             const Vec2 b = view->convertToPixel(Vec2(p.world.getMaxX(), p.world.getMinY()));
             const Rect box(a.x, a.y, b.x - a.x, b.y - a.y);

@@ -5,6 +5,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "assets.h"
@@ -247,18 +248,21 @@ NumberFont numberFont(const std::string& pageName, int px, const Colour& colour,
     const int cell = px + 2 * outline + 4;
     const int columns = 6;
     const int rows = static_cast<int>((characters.size() + columns - 1) / columns);
-    font.page = Canvas(cell * columns, cell * rows);
     std::string chars;
     int lineHeight = px + 2 * outline;
     if (!TTF_WasInit()) TTF_Init();
     TTF_Font* ttf = boldFontPath().empty() ? nullptr : TTF_OpenFont(boldFontPath().c_str(), px);
     if (ttf) lineHeight = TTF_FontHeight(ttf) + 2 * outline;
+    // A row is as tall as a glyph: the font's line is taller than its size, and a glyph that
+    // reached past the page's last row would not be drawn at all (the "/" of "0/30").
+    const int rowHeight = std::max(cell, lineHeight + 2);
+    font.page = Canvas(cell * columns, rowHeight * rows);
     for (std::size_t i = 0; i < characters.size(); ++i) {
         const char ch = characters[i];
         int advance = px / 2;
         if (ttf) TTF_GlyphMetrics(ttf, static_cast<Uint16>(ch), nullptr, nullptr, nullptr, nullptr, &advance);
         const int w = advance + 2 * outline, h = lineHeight;
-        const int x = static_cast<int>(i % columns) * cell, y = static_cast<int>(i / columns) * cell;
+        const int x = static_cast<int>(i % columns) * cell, y = static_cast<int>(i / columns) * rowHeight;
         Canvas glyph(w, h);
         glyph.text(std::string(1, ch), static_cast<float>(px), w / 2.f, h / 2.f, colour, outlineColour,
                    outline);

@@ -11,6 +11,7 @@ std::vector<Asset> allAssets() {
     addBattleArt(out);
     addInterfaceArt(out);
     addScreenArt(out);
+    addMapArt(out);
     addPortraitArt(out);
     addEffectArt(out);
     addBoardEffectArt(out);

@@ -53,6 +53,7 @@ void addBoardArt(std::vector<Asset>& out);      // pieces, specials, obstacles, 
 void addBattleArt(std::vector<Asset>& out);     // enemies, bosses, bars, targets, effects
 void addInterfaceArt(std::vector<Asset>& out);  // icons, stars, banners, buttons, windows, fonts
 void addScreenArt(std::vector<Asset>& out);     // loading screen, map, level windows, battle header
+void addMapArt(std::vector<Asset>& out);        // the map's locked level
 void addPortraitArt(std::vector<Asset>& out);   // the guide girl, dialogue portraits, info panels
 void addEffectArt(std::vector<Asset>& out);     // layout effects, enemy layouts, particles, atlases
 void addBoardEffectArt(std::vector<Asset>& out);  // the board's effect layouts and their pictures
