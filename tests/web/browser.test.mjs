@@ -503,6 +503,8 @@ test('the exit question and the sandbox purchase are game windows, answered by t
   assert.match(closed, new RegExp(`gold ${paid},`), 'the profile saved on leaving holds the gold paid for');
   await page.waitForFunction(() => /has closed/.test(document.querySelector('#loading .status').textContent) &&
                                    !document.getElementById('loading').hidden, { timeout: kMinute });
+  assert.equal(await page.evaluate(() => getComputedStyle(document.querySelector('#loading .bar')).display), 'none',
+               'no loading bar on the closed page');
   const framesAtClose = await frames();
   await new Promise((r) => setTimeout(r, 500));
   assert.equal(await frames(), framesAtClose, 'no frames run after the game closed');
