@@ -8,7 +8,7 @@
 #include "battle/enemy_item.h"
 #include "battle/enemy_side.h"
 #include "data/sys_map.h"
-#include "datafile/level_binary.h"
+#include "data/formats/level_binary.h"
 #include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/scene.h"

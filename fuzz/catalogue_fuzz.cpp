@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "datafile/catalogue_json.h"
+#include "data/formats/catalogue_json.h"
 #include "engine/log.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {

@@ -11,7 +11,7 @@
 #include <fstream>
 #include <string>
 
-#include "datafile/level_binary.h"
+#include "data/formats/level_binary.h"
 #include "engine/log.h"
 #include "level_file.h"
 

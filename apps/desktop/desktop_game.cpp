@@ -10,6 +10,7 @@
 #include "engine/log.h"
 #include "engine/sdl_platform.h"
 #include "game_run.h"
+#include "sdl_touch_phase.h"
 
 using namespace engine;
 
@@ -31,7 +32,7 @@ public:
             }
         });
         platform.setTouchHook([this](sdl::SdlPlatform::MousePhase phase, const Vec2& at, uint64_t frame) {
-            _game.recordTouch(phaseOf(phase), at.x, at.y, frame);
+            _game.recordTouch(touchPhaseOf(phase), at.x, at.y, frame);
         });
         const std::string frontEnd = "window " + std::to_string(platform.options().width) + " x " +
                                      std::to_string(platform.options().height) + " (" +
@@ -68,20 +69,6 @@ public:
     bool everythingWritten() const { return _written && _shotsWritten; }
 
 private:
-    static TouchPhase phaseOf(sdl::SdlPlatform::MousePhase phase) {
-        switch (phase) {
-            case sdl::SdlPlatform::MousePhase::Began:
-                return TouchPhase::Began;
-            case sdl::SdlPlatform::MousePhase::Moved:
-                return TouchPhase::Moved;
-            case sdl::SdlPlatform::MousePhase::Ended:
-                return TouchPhase::Ended;
-            case sdl::SdlPlatform::MousePhase::Cancelled:
-                break;
-        }
-        return TouchPhase::Cancelled;
-    }
-
     // SDL falls back to another renderer when the one asked for cannot start; a run that asked
     // for one (a test of that renderer) must not go on with another.
     bool rendererAsAsked(sdl::SdlPlatform& platform) const {

@@ -27,6 +27,7 @@ struct DesktopGameOptions {
     std::string recordFile;    // where the run's touches are written as a trace at the end ("" none)
     bool robot = false;        // the recording robot plays level 1 (LevelOneRobot)
     bool paced = true;         // false: frames back to back, not 60 per second
+    bool loaderThread = true;  // false: pictures load at the frames' pace even in real time (no threads)
     bool hidden = false;       // no window on screen (drawing and screenshots still work)
     std::string renderDriver;  // "" = SDL's choice; "software", "opengl", ...
     int windowWidth = 0;       // pixels; 0 = the game's 540 x 960

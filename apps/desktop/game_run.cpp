@@ -41,12 +41,6 @@ constexpr const char* kFramesNote =
     "# frames are counted from the app's launch: a touch of frame N comes "
     "just before the app's frame N (1 = the first)";
 
-std::string profileSummary() {
-    const UserData* profile = UserData::getInstance();
-    return "gold " + std::to_string(profile->getGold()) + ", energy " + std::to_string(profile->getAP()) +
-           ", stars " + std::to_string(profile->getStars());
-}
-
 Loading* loadingScreen() {
     engine::Scene* scene = Director::getInstance()->getRunningScene();
     if (!scene) return nullptr;
@@ -100,6 +94,12 @@ bool readReplay(const std::string& path, std::vector<TouchEvent>& touches) {
 
 }  // namespace
 
+std::string GameRun::profileSummary() const {
+    const UserData* profile = UserData::getInstance();
+    return "gold " + std::to_string(profile->getGold()) + ", energy " + std::to_string(profile->getAP()) +
+           ", stars " + std::to_string(profile->getStars());
+}
+
 GameRun::GameRun(const DesktopGameOptions& options) : _options(options) {}
 
 GameRun::~GameRun() {
@@ -127,7 +127,7 @@ bool GameRun::launch(const engine::TextureDecoder& decoder, const std::string& f
     // run has them arrive at the frames the pace decides, whatever the machine.
     TextureCache& textures = TextureCache::getInstance();
     textures.setDecoder(decoder);
-    textures.setAsyncLoads(isSteady() ? AsyncLoads::Paced : AsyncLoads::LoaderThread,
+    textures.setAsyncLoads(isSteady() || !_options.loaderThread ? AsyncLoads::Paced : AsyncLoads::LoaderThread,
                            kDecodesPerFrame);
     if (_options.robot) _robot = std::make_unique<LevelOneRobot>(_options.seed);
     _dialogs = std::make_unique<DesktopDialogs>(_options.dialogAnswer);
@@ -235,6 +235,14 @@ void GameRun::printBoardCells(uint64_t frame) const {
     std::printf("Pellmoor: frame %" PRIu64 ": board cell centres in pixels:%s\n", frame, line.c_str());
 }
 
+void GameRun::enterBackground() {
+    if (_app) _app->applicationDidEnterBackground();
+}
+
+void GameRun::enterForeground() {
+    if (_app) _app->applicationWillEnterForeground();
+}
+
 bool GameRun::stop(uint64_t frames) {
     _endState = screenState();
     const std::string summary = profileSummary();
@@ -254,14 +262,6 @@ bool GameRun::stop(uint64_t frames) {
     }
     const bool recorded = _options.recordFile.empty() || writeRecording(frames);
     return saved && recorded;
-}
-
-void GameRun::enterBackground() {
-    if (_app) _app->applicationDidEnterBackground();
-}
-
-void GameRun::enterForeground() {
-    if (_app) _app->applicationWillEnterForeground();
 }
 
 bool GameRun::writeRecording(uint64_t frames) const {

@@ -56,9 +56,12 @@ public:
     // The game's teardown (the profile is saved), then the recording written; false (said on
     // stderr) when the profile or the recording could not be written.
     bool stop(uint64_t frames);
-    // The platform sent the window away (minimised, hidden, unfocused) or brought it back.
+    // The platform hid the game (the frame loop stops, the profile is saved, sound pauses) or
+    // showed it again.
     void enterBackground();
     void enterForeground();
+
+    std::string profileSummary() const;  // "gold 50, energy 5, stars 0"
 
     DesktopDialogs* dialogs() const { return _dialogs.get(); }  // null before launch
     const std::vector<Milestone>& milestones() const { return _milestones; }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/game_application.h"
@@ -14,11 +15,12 @@
 #include "engine/button.h"
 #include "engine/director.h"
 #include "engine/file_utils.h"
-#include "engine/glview.h"
 #include "engine/log.h"
 #include "engine/scene.h"
 #include "engine/texture.h"
 #include "player/user_data.h"
+#include "robot/move.h"
+#include "robot/touch.h"
 #include "scene/board_view.h"
 #include "scene/first_pass_pop_win.h"
 #include "scene/start_game_pop_win.h"
@@ -31,8 +33,6 @@ using namespace engine;
 
 namespace {
 
-constexpr float kFrame = 1.f / 60.f;
-
 double now() {
     return static_cast<double>(Director::getInstance()->getTotalFrames()) / 60.0;
 }
@@ -41,9 +41,8 @@ void say(const std::string& what) {
     std::printf("t=%7.2f s  %s\n", now(), what.c_str());
 }
 
-void frames(int n) {
-    for (int i = 0; i < n; ++i) Director::getInstance()->mainLoop(kFrame);
-}
+using robot::frames;
+using robot::tap;
 
 // Frames until cond holds; false after seconds of simulated time.
 bool waitFor(const std::function<bool()>& cond, double seconds) {
@@ -52,31 +51,6 @@ bool waitFor(const std::function<bool()>& cond, double seconds) {
         frames(1);
     }
     return cond();
-}
-
-// One finger through the view, as the desktop front end feeds a mouse.
-void finger(void (GLView::*feed)(int, const intptr_t[], const float[], const float[]), Vec2 at) {
-    GLView* view = Director::getInstance()->getOpenGLView();
-    const Vec2 pixel = view->convertToPixel(at);
-    const intptr_t ids[1] = {0};
-    const float xs[1] = {pixel.x}, ys[1] = {pixel.y};
-    (view->*feed)(1, ids, xs, ys);
-}
-
-void tap(Vec2 at) {
-    finger(&GLView::handleTouchesBegin, at);
-    frames(1);
-    finger(&GLView::handleTouchesEnd, at);
-}
-
-void drag(Vec2 from, Vec2 to) {
-    finger(&GLView::handleTouchesBegin, from);
-    for (int i = 1; i <= 3; ++i) {
-        frames(1);
-        finger(&GLView::handleTouchesMove, from + (to - from) * (static_cast<float>(i) / 3.f));
-    }
-    frames(1);
-    finger(&GLView::handleTouchesEnd, to);
 }
 
 Vec2 centreOf(Node* node) {
@@ -115,57 +89,12 @@ bool boardTakesAMove() {
            board->getGameStatus() == STATUS_PLAYING && board->isScheduled(&MapBoard::loop);
 }
 
-// The cell next to the moving piece that completes the line with the hinted pair.
-int gapNextTo(int c, int a, int b) {
-    for (int off : {-8, 8, -1, 1}) {
-        const int n = c + off;
-        if (n < 0 || n > 63 || n == a || n == b || ((off == 1 || off == -1) && n / 8 != c / 8)) continue;
-        const int lo = std::min({a, b, n}), hi = std::max({a, b, n});
-        const bool row = lo / 8 == hi / 8 && hi - lo == 2;
-        const bool column = hi - lo == 16 && (a + b + n) == 3 * (lo + 8);
-        if (row || column) return n;
-    }
-    return -1;
-}
-
-// The neighbour of cell in a direction of the tutorial (row 0 at the top); -1 off the board.
-int neighbourTowards(int cell, int direction) {
-    const int row = cell / 8, column = cell % 8;
-    switch (direction) {
-        case MOVE_UP:
-            return row > 0 ? cell - 8 : -1;
-        case MOVE_DOWN:
-            return row < 7 ? cell + 8 : -1;
-        case MOVE_LEFT:
-            return column > 0 ? cell - 1 : -1;
-        case MOVE_RIGHT:
-            return column < 7 ? cell + 1 : -1;
-        default:
-            return -1;
-    }
-}
-
 // The move the tutorial asks for, else the one the board hints.
 bool dragHintedMove() {
     MapBoard* board = Global::boardView->getMapBoard();
-    int from = -1, to = -1;
-    if (board->guideCells[0] != board::kNoCell) {
-        from = board->guideCells[0];
-        to = neighbourTowards(from, board->guideDirs[0]);
-    } else if (!board->findNextMove()) {
-        return false;
-    } else {
-        from = board->hintMove[0];
-        to = board->hintMove[1];
-    }
-    if (board->guideCells[0] == board::kNoCell && board->hintMove[2] >= 0) {
-        from = board->hintMove[2];
-        to = gapNextTo(from, board->hintMove[0], board->hintMove[1]);
-    }
-    if (from < 0 || to < 0) return false;
-    const Vec2 a = board->convertToWorldSpace(MapBoard::cellPosition(from));
-    const Vec2 b = board->convertToWorldSpace(MapBoard::cellPosition(to));
-    drag(a, a + (b - a) * 0.7f);
+    const std::optional<robot::Move> move = robot::nextMove(*board);
+    if (!move) return false;
+    robot::dragMove(*board, *move);
     return true;
 }
 

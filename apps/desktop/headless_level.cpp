@@ -13,7 +13,7 @@
 #include "engine/log.h"
 #include "engine/scene.h"
 #include "player/user_data.h"
-#include "scene/auto_player.h"
+#include "robot/auto_player.h"
 #include "scene/board_view.h"
 #include "scene/failed_pop_win.h"
 #include "scene/first_pass_pop_win.h"

@@ -14,6 +14,7 @@
 #include <pugixml.hpp>
 
 #include "engine/log.h"
+#include "number_text.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -117,7 +118,7 @@ struct PlistReader {
         std::string_view text = trimmed(node.text().get());
         if (!text.empty() && text.front() == '+') text.remove_prefix(1);
         double v = 0;
-        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+        const auto [end, ec] = detail::readNumber(text.data(), text.data() + text.size(), v);
         if (ec != std::errc() || end != text.data() + text.size())
             return damaged(joined({"bad <", node.name(), "> ", quoted(node.text().get())}), out);
         out = Value(v);
@@ -216,10 +217,7 @@ struct PlistReader {
 
 template <class F>
 std::string numberText(F v) {
-    std::array<char, 64> buf{};
-    const auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), v);
-    if (ec != std::errc()) return "0";
-    return std::string(buf.data(), end);
+    return detail::shortestNumberText(v);
 }
 
 void writeValue(pugi::xml_node parent, const Value& value);

@@ -7,6 +7,7 @@
 
 #include "engine/file_utils.h"
 #include "engine/log.h"
+#include "number_text.h"
 
 namespace engine {
 namespace {
@@ -31,7 +32,7 @@ public:
         if (_pos < _text.size() && _text[_pos] == '+') ++_pos;
         double v = 0;
         const char* begin = _text.data() + _pos;
-        const auto [end, ec] = std::from_chars(begin, _text.data() + _text.size(), v);
+        const auto [end, ec] = detail::readNumber(begin, _text.data() + _text.size(), v);
         if (ec != std::errc() || !std::isfinite(v)) return false;
         _pos += static_cast<std::size_t>(end - begin);
         out = static_cast<float>(v);

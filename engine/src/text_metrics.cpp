@@ -1,54 +1,20 @@
 #include "text_metrics.h"
 
 #include <algorithm>
-#include <charconv>
 #include <memory>
 
 #include "engine/file_utils.h"
 #include "engine/log.h"
+#include "fnt_file.h"
 
 namespace engine::text {
 namespace {
 
-// Reads "key=value" from a line of a .fnt file; false if the key is absent or not a number.
-bool fntNumber(std::string_view line, std::string_view key, float& out) {
-    std::size_t pos = 0;
-    while ((pos = line.find(key, pos)) != std::string_view::npos) {
-        const bool startsWord = pos == 0 || line[pos - 1] == ' ' || line[pos - 1] == '\t';
-        const std::size_t valueAt = pos + key.size();
-        if (startsWord && valueAt < line.size() && line[valueAt] == '=') {
-            const char* begin = line.data() + valueAt + 1;
-            const char* end = line.data() + line.size();
-            long value = 0;
-            const auto result = std::from_chars(begin, end, value);
-            if (result.ec != std::errc()) return false;
-            out = static_cast<float>(value);
-            return true;
-        }
-        pos = valueAt;
-    }
-    return false;
-}
-
-BitmapFont parseFnt(std::string_view text) {
+// The measuring half of a .fnt file: its line height and advances.
+BitmapFont measuringFont(const BitmapFontFile& file) {
     BitmapFont font;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        if (end == std::string_view::npos) end = text.size();
-        const std::string_view line = text.substr(start, end - start);
-        start = end + 1;
-        float value = 0.f;
-        if (line.rfind("common ", 0) == 0 && fntNumber(line, "lineHeight", value) && value > 0.f) {
-            font.lineHeight = value;
-        } else if (line.rfind("char ", 0) == 0) {
-            float id = 0.f;
-            float advance = 0.f;
-            if (fntNumber(line, "id", id) && fntNumber(line, "xadvance", advance) && id >= 0.f &&
-                advance >= 0.f)
-                font.advances[static_cast<char32_t>(id)] = advance;
-        }
-    }
+    font.lineHeight = file.lineHeight;
+    font.advances = file.advances;
     font.loaded = font.lineHeight > 0.f && !font.advances.empty();
     if (font.loaded) {
         float sum = 0.f;
@@ -139,7 +105,7 @@ const BitmapFont& bitmapFont(const std::string& fntFile) {
     }
     auto it = fonts.find(fullPath);
     if (it != fonts.end()) return *it->second;
-    auto font = std::make_unique<BitmapFont>(parseFnt(files.getStringFromFile(fullPath)));
+    auto font = std::make_unique<BitmapFont>(measuringFont(readBitmapFont(files.getStringFromFile(fullPath), "")));
     if (!font->loaded) log("Label: unreadable bitmap font %s (sizes are estimated)", fullPath.c_str());
     return *fonts.emplace(fullPath, std::move(font)).first->second;
 }

@@ -6,6 +6,8 @@
 #include <limits>
 #include <string_view>
 
+#include "number_text.h"
+
 namespace engine {
 namespace {
 
@@ -31,7 +33,7 @@ double leadingNumber(const std::string& str) {
     std::string_view s = trimmed(str);
     if (!s.empty() && s.front() == '+') s.remove_prefix(1);
     double result = 0.0;
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), result);
+    const auto [end, ec] = detail::readNumber(s.data(), s.data() + s.size(), result);
     (void)end;
     if (ec != std::errc()) return 0.0;
     return result;
@@ -56,10 +58,7 @@ float narrowedFloat(double v) {
 // Shortest text that reads back to the same number ("1.5", "0.1", "1e+20").
 template <class F>
 std::string shortestText(F v) {
-    std::array<char, 64> buf{};
-    const auto [end, ec] = std::to_chars(buf.data(), buf.data() + buf.size(), v);
-    if (ec != std::errc()) return "0";
-    return std::string(buf.data(), end);
+    return detail::shortestNumberText(v);
 }
 
 bool isTrueWord(std::string_view s) {

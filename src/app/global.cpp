@@ -116,6 +116,29 @@ void Global::purge() {
     s_sysMap = nullptr;
 }
 
+// The values the definitions above start with.
+void Global::resetToLaunch() {
+    currMapId = 1;
+    currMapStar = 0;
+    nextMapId = 1;
+    nextMapIdStars = 0;
+    boardView = nullptr;
+    mainView = nullptr;
+    currWot = 0;
+    lastPressReturnTime = 0;
+    is_EnterNextPoint = false;
+    quitPackageId = 0;
+    setSdkPay = 1;
+    setAuditVer = 1;
+    setQuitPackage = 2;
+    isShowPayFont = 2;
+    setDuihuanPackage = 1;
+    autoPopPayWin = 1;
+    scalePayFont = 0;
+    clearPointPackageParams();
+    purge();
+}
+
 // ---- Level lists and the star bar ------------------------------------------------------------
 
 bool Global::isNeedStoryWin(int id) {

@@ -59,6 +59,9 @@ public:
     // for; null (one log line) when its level file cannot be read.
     static SysMap* getSysMap();
     static void purge();  // releases the cached level description (teardown)
+    // Every field below back to its starting value, the gift offers forgotten and the cached
+    // level description released (resetGameGlobals, for the next game or test).
+    static void resetToLaunch();
 
     // --- Scene roots and the back key ---
     static BoardView* boardView;     // the live battle scene root, null when none exists

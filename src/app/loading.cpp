@@ -243,7 +243,7 @@ void Loading::onEnterGame(Ref* sender, TouchType type) {
     _entering = true;  // a second tap while the map is on its way changes nothing
     if (auto* button = dynamic_cast<Widget*>(sender)) button->setTouchEnabled(false);
     runAction(Sequence::create(DelayTime::create(kEnterDelay), CallFunc::create([] {
-                                   SoundMgr::getInstance()->playSound(kSoundClick);
+                                   SoundMgr::getInstance()->playSound(Sound::Click);
                                    Global::changeScene(1, 0);
                                })));
 }

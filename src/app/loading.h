@@ -26,7 +26,6 @@ public:
     static constexpr float kPlayAppearSeconds = 0.4f;
     static constexpr float kHideBarDelay = 0.5f;  // after the last image, the bar goes
     static constexpr float kEnterDelay = 0.1f;    // from the play button's release to the map
-    static constexpr int kSoundClick = 1;
 
     // --- Creation ---
     static engine::Scene* scene();  // a scene holding one Loading

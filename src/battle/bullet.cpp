@@ -16,8 +16,8 @@ constexpr float kRowStep = EnemyGrid::kCellSize;  // points from one enemy row t
 constexpr int kBottomRow = EnemyGrid::kRows - 1;
 constexpr int kBigBlastFrame = 20;  // the 3-column blast collects its enemies at this event
 
-void playSound(int type) {
-    SoundMgr::getInstance()->playSound(type);
+void playSound(Sound sound) {
+    SoundMgr::getInstance()->playSound(sound);
 }
 
 EnemyBoard* liveBoard() {
@@ -152,7 +152,7 @@ bool Bullet::attackEnemy(EnemyItem* enemy) {
     const int damage = enemy->getRealAtk(_atk, _colour);
     if (damage == EnemyItem::kImmune) return false;
     playHitEffect(_colour, worldOf(enemy));
-    playSound(22);
+    playSound(Sound::ItemPtmz);
     enemy->subHp(damage, 1);
     return true;
 }
@@ -202,7 +202,7 @@ void BulletRange::attack() {
     EnemyGrid* target = board ? board->getGrid(_pos) : nullptr;
     if (!target) return;
     retain();  // not in the scene: alive until the blast has ended
-    playSound(30 + _itemId);
+    playSound(pieceRangeSound(_itemId));
     playLayoutOnce(board->getEffectLayer(), "export/item/item_" + std::to_string(_itemId) + "_6.csb",
                    target->getPosition(), 0, [this]() { onBlastEnd(); });
 }

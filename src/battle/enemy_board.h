@@ -25,8 +25,6 @@ class EnemyWave;
 class SysMap;
 class SysSkillInfo;
 
-using MapTarget = int;  // a level target kind
-
 // What a tick's wave-change attempt did.
 enum class WaveChange {
     None,          // not now: the wave is not beaten, or something is still busy
@@ -102,8 +100,6 @@ public:
     std::vector<engine::Point> takeCaptivesOff();
 
     // --- Targets ---
-    bool checkTarget(MapTarget /*target*/) const { return false; }  // the puzzle board decides
-    void onAllActionFinish() {}
     int enemiesLeftForTarget(int targetKind) const;     // the counter behind target kinds 1 2 4 7 9
     int enemiesAtStartForTarget(int targetKind) const;  // that counter when loading finished
     bool isCaptiveLost() const;                         // a wave with captives has lost its last one

@@ -15,8 +15,8 @@ constexpr float kDropTime = 0.15f;
 constexpr float kFrameDelay = 0.05f;  // seconds per frame of the dust and sparkle
 constexpr float kClearDelay = 0.2f;   // seconds from a death to its onClearDone
 
-void playSound(int type) {
-    SoundMgr::getInstance()->playSound(type);
+void playSound(Sound sound) {
+    SoundMgr::getInstance()->playSound(sound);
 }
 
 bool onBoard(int pos) {
@@ -160,7 +160,7 @@ void EnemyGrid::addItem(EnemyItem* item) {
 void EnemyGrid::playEntrance(EnemyItem* item, engine::Point landed, bool passive) {
     engine::Node* effects = _board->getEffectLayer();
     if (passive) {
-        playSound(58);
+        playSound(Sound::SpecialFall);
         engine::Sprite* sparkle =
             playFramesOnce(effects, "anim/specialItem_fall.plist", "specialItem_fall_", kFrameDelay,
                            item->getPosition() + engine::Vec2(8.f, 23.f), 0);
@@ -171,7 +171,7 @@ void EnemyGrid::playEntrance(EnemyItem* item, engine::Point landed, bool passive
     }
     const bool boss = item->isBoss;
     auto land = [effects, landed, boss]() {
-        playSound(boss ? 55 : 56);
+        playSound(boss ? Sound::BossFall : Sound::EnemyFall);
         if (boss)
             playFramesOnce(effects, "anim/boss_fall.plist", "boss_fall_", kFrameDelay, landed, 0);
         else

@@ -30,8 +30,8 @@ constexpr float kHpNumberScale = 0.5f;    // the font's 28 pixels to the bar's 1
 constexpr float kCountdownScale = 0.62f;
 constexpr float kFigureLift = 10.f;  // points per cell the figure stands above its cells' middle
 
-void playSound(int type) {
-    SoundMgr::getInstance()->playSound(type);
+void playSound(Sound sound) {
+    SoundMgr::getInstance()->playSound(sound);
 }
 
 EnemyBoard* liveBoard() {
@@ -139,7 +139,7 @@ EnemyItem_9::EnemyItem_9() {
 
 // Only a granary that was destroyed sounds: the waves' unused objects go quietly at the end.
 EnemyItem_9::~EnemyItem_9() {
-    if (_enemyId == 9 && !_alive) playSound(70);
+    if (_enemyId == 9 && !_alive) playSound(Sound::BoxAppearGold);
 }
 
 EnemyItem_10::EnemyItem_10() {
@@ -448,7 +448,7 @@ void EnemyItem::countDeath() {
 }
 
 void EnemyItem::playHostageDeath() {
-    playSound(67);
+    playSound(Sound::PmDead);
     EnemyBoard* board = liveBoard();
     if (!board) return;
     engine::Node* layer = puzzleEffectLayer(board);
@@ -507,7 +507,7 @@ void EnemyItem::setBuff(const _EnemyBuff& buff) {
     removeChildIfThere(this, "shield");
     _buff = std::make_unique<_EnemyBuff>(buff);
     if (engine::Node* shield = loopLayout("export/prop/toolEffect_hudun.csb")) addChild(shield, 0, "shield");
-    playSound(37);
+    playSound(Sound::UseShield);
 }
 
 void EnemyItem::updateBuffs() {

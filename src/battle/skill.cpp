@@ -22,8 +22,8 @@ constexpr int kHitIce = 3, kHitChain = 4, kHitMetal = 6, kHitFlame = 7, kHitCrat
               kHitCountdown = 11;
 constexpr int kObstacleValue = 3;
 
-void playSound(int type) {
-    SoundMgr::getInstance()->playSound(type);
+void playSound(Sound sound) {
+    SoundMgr::getInstance()->playSound(sound);
 }
 
 EnemyBoard* liveBoard() {
@@ -161,7 +161,7 @@ engine::Point Skill::enemyPosition() const {
 
 void HeavyStrikeSkill::attack() {
     const int c = column();
-    playSound(41);
+    playSound(Sound::Skill1);
     for (int row : _rows) {
         const int x = row * kPuzzleColumns + c;
         std::vector<int> candidates;
@@ -221,7 +221,7 @@ void PiercingPalmSkill::attack() {
         if (target < 0 || target >= kPuzzleColumns) continue;
         std::vector<int> cells = takeShuffled(eligibleInColumn(target, 0), _cellsPerColumn);
         if (cells.empty()) continue;
-        playSound(42);
+        playSound(Sound::Skill2);
         attackLine(x + _xOffsets[i], cells);
     }
     finish();
@@ -279,11 +279,11 @@ Skill_6* Skill_6::create() {
 
 void GrassSoldierSkill::attack() {
     const int c = column();
-    if (!_soundPerColumn) playSound(43);
+    if (!_soundPerColumn) playSound(Sound::Skill3);
     for (int offset : _columnOffsets) {
         const std::vector<int> cells = takeShuffled(eligibleInColumn(c + offset, _firstRow), _cellsPerColumn);
         if (cells.empty()) continue;
-        if (_soundPerColumn) playSound(43);
+        if (_soundPerColumn) playSound(Sound::Skill3);
         for (int cell : cells) attackLine(cell);
     }
     finish();
@@ -321,7 +321,7 @@ Skill_9* Skill_9::create() {
 void PoisonWaterSkill::attack() {
     const std::vector<int> cells = takeShuffled(eligibleInColumn(column(), 0), _cells);
     const bool single = _cells == 1;
-    if (!single || !cells.empty()) playSound(44);
+    if (!single || !cells.empty()) playSound(Sound::Skill4);
     if (cells.empty()) {
         finish();
         return;
@@ -425,7 +425,7 @@ void RankedSkill::attackDone(const std::vector<int>& cells, int type, int rank) 
 namespace {
 
 template <class T>
-T* makeRanked(const char* effect, int type, int frame, int sound, RankedSkill::Footprint footprint) {
+T* makeRanked(const char* effect, int type, int frame, Sound sound, RankedSkill::Footprint footprint) {
     T* skill = engine::createAutoreleased<T>();
     skill->configure(effect, type, frame, sound, footprint);
     return skill;
@@ -438,7 +438,7 @@ using FP = RankedSkill::Footprint;
 
 }  // namespace
 
-void RankedSkill::configure(const char* effect, int type, int frame, int sound, Footprint footprint) {
+void RankedSkill::configure(const char* effect, int type, int frame, Sound sound, Footprint footprint) {
     _effect = effect;
     _hitType = type;
     _hitFrame = frame;
@@ -447,31 +447,31 @@ void RankedSkill::configure(const char* effect, int type, int frame, int sound, 
 }
 
 Skill_13* Skill_13::create() {
-    return makeRanked<Skill_13>(kFreeze, kHitIce, 26, 45, FP::Single);
+    return makeRanked<Skill_13>(kFreeze, kHitIce, 26, Sound::Skill5, FP::Single);
 }
 Skill_14* Skill_14::create() {
-    return makeRanked<Skill_14>(kFreeze, kHitIce, 26, 45, FP::Cross);
+    return makeRanked<Skill_14>(kFreeze, kHitIce, 26, Sound::Skill5, FP::Cross);
 }
 Skill_15* Skill_15::create() {
-    return makeRanked<Skill_15>(kFreeze, kHitIce, 26, 45, FP::Square);
+    return makeRanked<Skill_15>(kFreeze, kHitIce, 26, Sound::Skill5, FP::Square);
 }
 Skill_16* Skill_16::create() {
-    return makeRanked<Skill_16>(kPetrify, kHitCrate, 5, 46, FP::Single);
+    return makeRanked<Skill_16>(kPetrify, kHitCrate, 5, Sound::Skill6, FP::Single);
 }
 Skill_17* Skill_17::create() {
-    return makeRanked<Skill_17>(kPetrify, kHitCrate, 5, 46, FP::Cross);
+    return makeRanked<Skill_17>(kPetrify, kHitCrate, 5, Sound::Skill6, FP::Cross);
 }
 Skill_18* Skill_18::create() {
-    return makeRanked<Skill_18>(kPetrify, kHitCrate, 5, 46, FP::Square);
+    return makeRanked<Skill_18>(kPetrify, kHitCrate, 5, Sound::Skill6, FP::Square);
 }
 Skill_19* Skill_19::create() {
-    return makeRanked<Skill_19>(kChains, kHitChain, 14, 47, FP::Single);
+    return makeRanked<Skill_19>(kChains, kHitChain, 14, Sound::Skill7, FP::Single);
 }
 Skill_20* Skill_20::create() {
-    return makeRanked<Skill_20>(kChains, kHitChain, 14, 47, FP::Diagonals);
+    return makeRanked<Skill_20>(kChains, kHitChain, 14, Sound::Skill7, FP::Diagonals);
 }
 Skill_21* Skill_21::create() {
-    return makeRanked<Skill_21>(kChains, kHitChain, 14, 47, FP::DoubleDiagonals);
+    return makeRanked<Skill_21>(kChains, kHitChain, 14, Sound::Skill7, FP::DoubleDiagonals);
 }
 
 // --- Curse ------------------------------------------------------------------------------------------
@@ -491,7 +491,7 @@ void Skill_22::attack() {
                 mark->setPosition(36.f, 36.f);
                 piece->addChild(mark, 2);
             }
-        playSound(48);
+        playSound(Sound::Skill8);
         puzzle().hitCell(cell, kHitCountdown, getRank());
     }
     finish();

@@ -15,6 +15,8 @@
 #include "battle/enemy_item.h"
 #include "engine/node.h"
 
+enum class Sound : int;  // app/sound_mgr.h
+
 class Skill : public engine::Node {
 public:
     Skill();
@@ -109,13 +111,13 @@ public:
     void attackLine(int cell);
     static void attackDone(const std::vector<int>& cells, int type, int rank);  // the occupied ones are hit
     static std::vector<int> footprintCells(int cell, Footprint footprint);      // X first, on the board
-    void configure(const char* effect, int type, int frame, int sound, Footprint footprint);
+    void configure(const char* effect, int type, int frame, Sound sound, Footprint footprint);
 
 protected:
     const char* _effect = "";
     int _hitType = 0;   // 3 ice, 8 crate, 4 chain
     int _hitFrame = 0;  // event frame on "Sprite_1"
-    int _sound = 0;
+    Sound _sound{};
     Footprint _footprint = Footprint::Single;
 };
 

@@ -15,8 +15,8 @@
 
 namespace {
 
-void playSound(int type) {
-    SoundMgr::getInstance()->playSound(type);
+void playSound(Sound sound) {
+    SoundMgr::getInstance()->playSound(sound);
 }
 
 // The rectangular spirals of the colour + colour sweep, one per board corner.
@@ -50,7 +50,7 @@ void MapBoard::playSkillEffect(int code, std::function<void()> action) {
     auto* name = BoardSprite::create("UItex/board/name_" + std::to_string(code) + ".png");
     banner->addChild(name);
     effectLayer->addChild(banner, 10);
-    const int sound = code > 10 ? 54 : (code >= 4 && code <= 7 ? 63 : 64);
+    const Sound sound = code > 10 ? Sound::BeginSkill : (code >= 4 && code <= 7 ? Sound::SkillZg : Sound::SkillOther);
     auto darken = engine::CallFunc::create([this, code]() {
         removeNamedChild(this, "mask");
         engine::Node* mask = nullptr;
@@ -148,7 +148,7 @@ std::vector<int> MapBoard::sweepPath(int cell) {
 
 void MapBoard::clearAllEffect(MapGrid* a, MapGrid* b) {
     pauseLoop();
-    playSound(40);
+    playSound(Sound::ColorSwapColor);
     auto afterBlast = [this, a, b]() {
         if (MapItem* piece = a->getItem()) piece->setBuff(BUFF_NONE);
         if (MapItem* piece = b->getItem()) piece->setBuff(BUFF_NONE);

@@ -10,8 +10,8 @@
 
 namespace {
 
-void playSound(int type) {
-    SoundMgr::getInstance()->playSound(type);
+void playSound(Sound sound) {
+    SoundMgr::getInstance()->playSound(sound);
 }
 
 constexpr int kSettleTick = 2;      // two still ticks: the board has settled
@@ -53,7 +53,7 @@ void MapBoard::loop(float) {
     const bool moved = gravityPhase();
     if (rangeSoundPending) {
         rangeSoundPending = false;
-        playSound(15);
+        playSound(Sound::RangeBomb);
     }
     showTickScores();
     createClearData();
@@ -62,7 +62,7 @@ void MapBoard::loop(float) {
         moveSpent = false;
         subLimitValue();
     }
-    if (cleared) playSound(10);
+    if (cleared) playSound(Sound::ClearItem);
     piecesMoving = moved || cleared || anyCellReserved();
     if (piecesMoving) {
         idleTicks = 0;
@@ -110,7 +110,7 @@ bool MapBoard::gravityPhase() {
         if (!changed) break;
         anything = true;
     }
-    if (moved) playSound(11);
+    if (moved) playSound(Sound::DropItem);
     return anything;
 }
 

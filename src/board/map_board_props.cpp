@@ -93,7 +93,7 @@ bool MapBoard::usePropsBuffColor() {
 
 bool MapBoard::usePropsBuffAttackUp() {
     if (!initUseProps()) return false;
-    SoundMgr::getInstance()->playSound(38);
+    SoundMgr::getInstance()->playSound(Sound::UseEncourage);
     for (MapGrid* cell : grids)
         if (MapItem* piece = cell->getItem(); piece && piece->getAlive())
             piece->gainBuffs(BUFFS_ATTACK_UP, kPropTurns);
@@ -112,7 +112,7 @@ void MapBoard::showEffectArrow(engine::Point from, engine::Point to, std::functi
     arrow->setRotation(getAngle(from, to));
     effectLayer->addChild(arrow, 5);
     auto* land = engine::CallFunc::create([this, to, action]() {
-        SoundMgr::getInstance()->playSound(39);
+        SoundMgr::getInstance()->playSound(Sound::UseOtherProps);
         playFramesOnce(effectLayer, "res/arrow_hit.plist", "arrow_hit_", kArrowHitFrameSeconds, to);
         if (action) action();
     });

@@ -13,8 +13,8 @@
 
 namespace {
 
-void playSound(int type) {
-    SoundMgr::getInstance()->playSound(type);
+void playSound(Sound sound) {
+    SoundMgr::getInstance()->playSound(sound);
 }
 
 bool orthogonalNeighbours(int a, int b) {
@@ -131,7 +131,7 @@ bool MapBoard::swapItem(int a, int b, bool back) {
         runSwapMove(pieceA, cellB, {});
         runSwapMove(pieceB, cellA, done);
     }
-    playSound(9);
+    playSound(Sound::ExchangeItem);
     if (!back) ++swapCount;
     return true;
 }

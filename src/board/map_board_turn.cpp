@@ -87,7 +87,7 @@ void MapBoard::walkOn(float) {
     // The walk-on is activity: a stillness count left near the watchdog's (the wave fell late in
     // a still spell, a window was open) would otherwise clear its lock half-way.
     idleTicks = 0;
-    SoundMgr::getInstance()->playSound(57);
+    SoundMgr::getInstance()->playSound(Sound::Forward);
     engine::Node* layer = host().battleEffectLayer();
     if (!layer) layer = effectLayer;
     auto* shade = engine::LayerColor::create(engine::Color4B(0, 0, 0, 0));

@@ -218,7 +218,7 @@ void MapBoard::showGameDoneEffect() {
         engine::Spawn::create(engine::ScaleTo::create(0.08f, 0.67f),
                               engine::MoveBy::create(0.08f, engine::Vec2(0.f, -9.f)))));
     overlay->addChild(hero);
-    SoundMgr::getInstance()->playSound(68);
+    SoundMgr::getInstance()->playSound(Sound::AppearOrLavin);
     const float turns[3] = {-10.f, 0.f, 10.f};
     for (int i = 0; i < 3; ++i) {
         auto* star = BoardSprite::create(i < stars ? "pellmoorUI/images/PopVictory_img_star.png"

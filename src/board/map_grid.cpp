@@ -432,7 +432,7 @@ void MapGrid::renderGrid() {
 
 void MapGrid::killsItem(int type, int value) {
     if (!item || item->getShield() || !item->getAlive() || !view) return;
-    SoundMgr::getInstance()->playSound(22);
+    SoundMgr::getInstance()->playSound(Sound::ItemPtmz);
     engine::RefPtr<MapItem> piece(item);
     piece->getKilled(type, value);
     // A strike lands after the settle that found the move; it may have taken that move away.
@@ -496,7 +496,7 @@ void MapGrid::setSelected(bool selected) {
                                  MapItem::kTagSelection);
             }
         }
-        SoundMgr::getInstance()->playSound(8);
+        SoundMgr::getInstance()->playSound(Sound::SelectItem);
         return;
     }
     if (board->selectedGrid == this) board->selectedGrid = nullptr;

@@ -69,7 +69,6 @@ public:
 
     // --- Clearing and scoring ---
     bool clear(int state);  // the one way a piece is removed; see the board's rules
-    bool doclear(int state) { return clear(state); }
     void addScore(unsigned points);                    // adds to the level score and to this tick's pop-up
     void showScore(int points);                        // the score pop-up over the cell
     void playClearEffect(std::function<void()> done);  // clear particles at the cell

@@ -17,8 +17,8 @@ constexpr float kWindowWidth = 640.f;
 constexpr float kColumnBulletStartY = 568.f;
 constexpr float kShadowY = 10.f;  // above the cell's bottom edge
 
-void playSound(int type) {
-    SoundMgr::getInstance()->playSound(type);
+void playSound(Sound sound) {
+    SoundMgr::getInstance()->playSound(sound);
 }
 
 int catalogueAttack(int id) {
@@ -229,13 +229,13 @@ void MapItem::attack() {
     shot.attack = getAtk();
     shot.start = owner->convertToWorldSpace(grid->getPosition());
     owner->host().fire(shot);
-    playSound(itemId == 5 ? 24 : 21);
+    playSound(itemId == 5 ? Sound::ItemXzfx : Sound::ItemPtfx);
 }
 
 void MapItem::attackLine(engine::Point cellPos, int lines) {
     MapBoard* owner = board();
     playFlash(owner, "export/item/item_0_7.csb", cellPos, 0.f);
-    playSound(27);
+    playSound(Sound::ItemLineClear);
     BoardShot shot;
     shot.kind = ShotKind::Row;
     shot.colour = itemId;
@@ -249,8 +249,8 @@ void MapItem::attackLine(engine::Point cellPos, int lines) {
 void MapItem::attackCol(engine::Point cellPos) {
     MapBoard* owner = board();
     playFlash(owner, "export/item/item_0_7.csb", cellPos, -90.f);
-    playSound(27);
-    playSound(26);
+    playSound(Sound::ItemLineClear);
+    playSound(Sound::ItemZdfx);
     BoardShot shot;
     shot.kind = ShotKind::Piercing;
     shot.colour = itemId;
@@ -263,7 +263,7 @@ void MapItem::attackCol(engine::Point cellPos) {
 void MapItem::attackRange(int hits) {
     MapBoard* owner = board();
     if (grid) playLayoutOnce(owner->effectLayer, "export/item/item_0_8.csb", grid->getPosition(), 0, {});
-    playSound(28);
+    playSound(Sound::ItemRangeClear);
     BoardShot shot;
     shot.kind = ShotKind::Range;
     shot.colour = itemId;
@@ -276,7 +276,7 @@ void MapItem::attackRange(int hits) {
 void MapItem::attackBigRange(int hits) {
     MapBoard* owner = board();
     if (grid) playLayoutOnce(owner->effectLayer, "export/item/item_0_8.csb", grid->getPosition(), 0, {});
-    playSound(28);
+    playSound(Sound::ItemRangeClear);
     BoardShot shot;
     shot.kind = ShotKind::BigRange;
     shot.colour = itemId;
@@ -349,7 +349,7 @@ void MapItem::onClearDone(MapItemBuff createBuff) {
         cell->setCreateBuff(BUFF_NONE);
         // The new special piece is no longer part of the group being cleared this tick.
         cell->matchGroup = 0;
-        playSound(13);
+        playSound(Sound::CreateBomb);
     }
     setOffPower();
     removeFromParent();
@@ -463,7 +463,7 @@ void MapItem::gainBuffs(Buffs kind, int turns) {
         buffTurns[BUFFS_SHIELD] = turns;
         removeNamedChild(this, "shield");
         addChild(loopLayout("export/prop/toolEffect_hudun.csb"), 2, "shield");
-        playSound(37);
+        playSound(Sound::UseShield);
         return;
     }
     buffTurns[BUFFS_ATTACK_UP] = turns;

@@ -34,12 +34,40 @@ RandomSources& seededSources() {
     return s;
 }
 
+// Draws uniformly in [0, range] from the generator the way GNU libstdc++'s
+// uniform_int_distribution does (the game's traces and balance were made with it), written out
+// so that every C++ library draws the same numbers for one seed: the browser's maps them otherwise.
+uint64_t drawUpTo(std::minstd_rand0& generator, uint64_t range) {
+    constexpr uint64_t kLow = std::minstd_rand0::min();
+    constexpr uint64_t kSpan = std::minstd_rand0::max() - std::minstd_rand0::min();
+    if (range < kSpan) {
+        // Scaled down, with the top values that would favour some results thrown away.
+        const uint64_t buckets = range + 1;
+        const uint64_t scaling = kSpan / buckets;
+        const uint64_t past = buckets * scaling;
+        uint64_t drawn = 0;
+        do {
+            drawn = generator() - kLow;
+        } while (drawn >= past);
+        return drawn / scaling;
+    }
+    if (range == kSpan) return generator() - kLow;
+    // Wider than one draw: a high part drawn first, then the low part added; retried on overflow.
+    uint64_t drawn = 0, high = 0;
+    do {
+        high = (kSpan + 1) * drawUpTo(generator, range / (kSpan + 1));
+        drawn = high + (generator() - kLow);
+    } while (drawn > range || drawn < high);
+    return drawn;
+}
+
 }  // namespace
 
 int random(int low, int high) {
     if (high < low) return low;
-    std::uniform_int_distribution<int> dist(low, high);
-    return dist(seededSources().uniform);
+    const auto range = static_cast<uint64_t>(static_cast<int64_t>(high) - static_cast<int64_t>(low));
+    return static_cast<int>(static_cast<int64_t>(low) +
+                            static_cast<int64_t>(drawUpTo(seededSources().uniform, range)));
 }
 
 int shuffleRandom() {

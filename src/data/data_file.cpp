@@ -1,6 +1,6 @@
 #include "data/data_file.h"
 
-#include "datafile/outside_input.h"
+#include "data/formats/outside_input.h"
 #include "engine/file_utils.h"
 #include "engine/log.h"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "data/data_file.h"
-#include "datafile/catalogue_json.h"
+#include "data/formats/catalogue_json.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "data/sys_enemy_grid.h"
 
 #include "data/data_file.h"
-#include "datafile/level_binary.h"
+#include "data/formats/level_binary.h"
 
 namespace {
 const char* const kBossFile = "data/bossInfo.json";

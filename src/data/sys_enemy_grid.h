@@ -1,7 +1,7 @@
 #pragma once
 // One enemy-board cell of a wave, decoded from its enemy code, and the boss records.
 
-#include "datafile/catalogue_json.h"
+#include "data/formats/catalogue_json.h"
 #include "engine/ref.h"
 
 // A boss record of "data/bossInfo.json"; the defaults (id 0, "headName init", zeros) when absent.

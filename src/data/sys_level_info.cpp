@@ -1,7 +1,7 @@
 #include "data/sys_level_info.h"
 
 #include "data/data_file.h"
-#include "datafile/catalogue_json.h"
+#include "data/formats/catalogue_json.h"
 
 namespace {
 

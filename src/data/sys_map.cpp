@@ -4,7 +4,7 @@
 
 #include "app/global.h"
 #include "data/data_file.h"
-#include "datafile/level_binary.h"
+#include "data/formats/level_binary.h"
 #include "engine/log.h"
 
 namespace {

@@ -21,7 +21,6 @@
 using namespace engine;
 
 namespace {
-constexpr int kSoundClick = 1;
 constexpr int kSoundOpenWin = 3;
 constexpr int kStatLevelStarted = 3;
 constexpr int kBattleScene = 2;
@@ -154,7 +153,7 @@ void StartGamePopWin::btConfirm(Ref* sender, TouchType type) {
     if (!pressBehaviour(sender, type)) return;
     auto* button = dynamic_cast<Widget*>(sender);
     if (button) button->setEnabled(false);
-    SoundMgr::getInstance()->playSound(kSoundClick);
+    SoundMgr::getInstance()->playSound(Sound::Click);
     if (UserData::getInstance()->getAP() > 0) {
         SoundMgr::getInstance()->playSound(kSoundOpenWin);
         runShrink([this] { btConfirmCallBack(); });

@@ -20,7 +20,6 @@
 using namespace engine;
 
 namespace {
-constexpr int kSoundClick = 1;
 constexpr int kSoundOpenWin = 3;
 constexpr float kPopStartScale = 0.6f;
 constexpr uint8_t kPopStartOpacity = 125;
@@ -164,7 +163,7 @@ void BaseUI::openPop(bool mask, bool animate) {
 }
 
 void BaseUI::playCloseSounds() {
-    SoundMgr::getInstance()->playSound(kSoundClick);
+    SoundMgr::getInstance()->playSound(Sound::Click);
     SoundMgr::getInstance()->playSound(kSoundOpenWin);
 }
 

@@ -18,7 +18,6 @@
 using namespace engine;
 
 namespace {
-constexpr int kSoundClick = 1;
 constexpr const char* kBuyPicture = "pellmoorUI/images/store/buy.png";
 constexpr const char* kGetPicture = "pellmoorUI/images/PopStore_img_get.png";
 constexpr const char* kPricePrefix = "BitmapFontLabel_14";
@@ -228,7 +227,7 @@ void PopStoreWin::hideBuyMaxApEntrance() {
 namespace {
 bool tabTouched(BaseUI::TouchType type) {
     if (type != BaseUI::TouchType::BEGAN) return false;
-    SoundMgr::getInstance()->playSound(kSoundClick);
+    SoundMgr::getInstance()->playSound(Sound::Click);
     return true;
 }
 }  // namespace

@@ -12,7 +12,6 @@
 using namespace engine;
 
 namespace {
-constexpr int kSoundClick = 1;
 constexpr int kWorldMapTag = 1;
 constexpr int kBattleTag = 2;
 constexpr float kOfferButtonScale = 1.15f;
@@ -52,7 +51,7 @@ bool offerPress(Ref* sender, BaseUI::TouchType type) {
 
 bool releasedWithClick(Ref* sender, BaseUI::TouchType type) {
     if (!BaseUI::pressBehaviour(sender, type)) return false;
-    SoundMgr::getInstance()->playSound(kSoundClick);
+    SoundMgr::getInstance()->playSound(Sound::Click);
     return true;
 }
 

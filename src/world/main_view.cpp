@@ -52,7 +52,6 @@ constexpr float kNodeDrop = 10.f;  // a node stands this far below its listed po
 constexpr int kNodeZ = 2;
 constexpr int kNumberZ = 3;
 constexpr int kCloudZ = 5;
-constexpr int kSoundClick = 1;
 constexpr int kMapMusic = 1;
 constexpr float kTitleFadeSeconds = 0.6f;
 constexpr float kTitleHoldSeconds = 1.5f;
@@ -482,7 +481,7 @@ namespace {
 // The press look and the click of the map's buttons; true when the action is due.
 bool released(Ref* sender, Widget::TouchEventType type) {
     if (!BaseUI::pressBehaviour(sender, type)) return false;
-    SoundMgr::getInstance()->playSound(kSoundClick);
+    SoundMgr::getInstance()->playSound(Sound::Click);
     return true;
 }
 }  // namespace
@@ -545,7 +544,7 @@ void MainView::onTouchCheckPointButton(Ref* sender, TouchType type) {
         case TouchType::ENDED:
             break;
     }
-    SoundMgr::getInstance()->playSound(kSoundClick);
+    SoundMgr::getInstance()->playSound(Sound::Click);
     button->setScale(1.f);
     UserData* profile = UserData::getInstance();
     const int level = node->getLevel();

@@ -108,9 +108,6 @@ public:
     void onTouchBuyAP(engine::Ref* sender, TouchType type);
     void onTouchBuyGold(engine::Ref* sender, TouchType type);
     void onTouchDuihuanPackage(engine::Ref* sender, TouchType type);
-    void onTouchBuyBunBtn(engine::Ref*, TouchType) {}  // buttons of an older layout: nothing
-    void onTouchBuyGoldBtn(engine::Ref*, TouchType) {}
-    void onTouchBuyBookBtn(engine::Ref*, TouchType) {}
     void onKeyReleased(engine::EventKeyboard::KeyCode key, engine::Event* event);
 
     // --- Looking at the map ---

@@ -47,7 +47,6 @@ constexpr int kAwardCollectLast = 54;
 constexpr int kBarClipZ = 3;
 constexpr int kChestAnimZ = 2;
 constexpr int kPopupZ = 100;
-constexpr int kSoundClick = 1;
 
 // Per chest: share of the chapter's stars (tenths), energy and gold.
 struct ChestRule {
@@ -231,7 +230,7 @@ void MainView::onChestTouchEnded(Touch* touch) {
     if (awardShown() != 0) return;
     const int chest = chestAt(touch->getLocation());
     if (chest == 0) return;
-    SoundMgr::getInstance()->playSound(kSoundClick);
+    SoundMgr::getInstance()->playSound(Sound::Click);
     if (getBoxStauts(chest) == 2) openChest(chest);
 }
 

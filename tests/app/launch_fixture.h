@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "app/game_application.h"
+#include "app/game_globals.h"
 #include "app/global.h"
 #include "app/loading.h"
 #include "engine/director.h"
@@ -26,7 +27,7 @@ namespace testsupport {
 class LaunchTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        engine::Director::getInstance()->reset();
+        resetGameGlobals();
         // A fresh cache: every image loads again, and no load of an earlier test is left waiting
         // for a completion that the Director's reset dropped.
         engine::TextureCache::destroyInstance();
@@ -34,31 +35,13 @@ protected:
         files.resetForTests();
         files.setDefaultResourceRootPath(PELLMOOR_RESOURCES_DIR);
         files.setWritablePath(sandbox.dir.path());
-        resetGlobals();
     }
 
     void TearDown() override {
         app.reset();
-        engine::Director::getInstance()->reset();
-        PublicPopWin::destroyopenWins();
-        for (const WinKindInfo& row : PublicPopWin::windowTable()) PublicPopWin::registerWindow(row.kind, {});
-        Global::setWorldMapBuilder({});
-        resetGlobals();
+        resetGameGlobals();
         engine::TextureCache::destroyInstance();
         engine::FileUtils::getInstance().resetForTests();
-    }
-
-    static void resetGlobals() {
-        Global::boardView = nullptr;
-        Global::mainView = nullptr;
-        Global::currMapId = 1;
-        Global::currWot = 0;
-        Global::lastPressReturnTime = 0;
-        Global::is_EnterNextPoint = false;
-        Global::quitPackageId = 0;
-        Global::setQuitPackage = 2;
-        Global::clearPointPackageParams();
-        Global::purge();
     }
 
     // Launches a new application; the loading scene is running afterwards.

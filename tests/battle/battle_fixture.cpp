@@ -6,7 +6,7 @@
 #include "battle/enemy_grid.h"
 #include "board/random.h"
 #include "data/sys_map.h"
-#include "datafile/level_binary.h"
+#include "data/formats/level_binary.h"
 #include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/scene.h"

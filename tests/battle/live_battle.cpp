@@ -1,6 +1,7 @@
 #include "live_battle.h"
 
 #include <algorithm>
+#include <optional>
 #include <sstream>
 
 #include <gtest/gtest.h>
@@ -17,6 +18,7 @@
 #include "data/sys_map.h"
 #include "engine/file_utils.h"
 #include "engine/scene.h"
+#include "robot/move.h"
 #include "support/director_helpers.h"
 
 namespace battletest {
@@ -228,23 +230,11 @@ bool LiveBattleTest::waitForRest(double limitSeconds) {
 }
 
 bool LiveBattleTest::pickMove(int& from, MoveDirection& dir, bool preferHint) {
-    if (preferHint && board->findNextMove()) {
-        const auto& h = board->hintMove;
-        if (h[2] < 0) {
-            from = h[0];
-            dir = MapBoard::getMoveDirection(h[0], h[1]);
+    if (preferHint) {
+        if (const std::optional<robot::Move> move = robot::hintedMove(*board)) {
+            from = move->from;
+            dir = MapBoard::getMoveDirection(move->from, move->to);
             return dir != MOVE_NONE;
-        }
-        const int step = h[1] - h[0];
-        std::vector<int> gaps = step == 2 || step == 16 ? std::vector<int>{h[0] + step / 2}
-                                                        : std::vector<int>{h[0] - step, h[1] + step};
-        for (int gap : gaps) {
-            const MoveDirection d = MapBoard::getMoveDirection(h[2], gap);
-            if (d != MOVE_NONE && board->isNearBy(h[2], gap)) {
-                from = h[2];
-                dir = d;
-                return true;
-            }
         }
     }
     for (int tries = 0; tries < 500; ++tries) {

@@ -1,7 +1,10 @@
 // The cell model: neighbours, fences, capabilities, the opening fill and the random sources.
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <random>
 #include <set>
+#include <vector>
 
 #include "board/grid_fence.h"
 #include "board/map_board.h"
@@ -189,6 +192,57 @@ TEST_F(BoardModelTest, SpawnWeightsAndBuffChances) {
     EXPECT_EQ(board->getRealItemId(0), 0);
     EXPECT_EQ(board->getRealItemId(7), 7);
     EXPECT_EQ(board->getRealItemId(4), 4);
+}
+
+// One seed draws the same numbers whatever C++ library the game is built with (the browser's maps
+// a generator's output to a range differently from the desktop's): the first draws of seed 1 for
+// a table of ranges, as the recorded games and the balance tables were made with them.
+TEST(BoardRandomTest, DrawsForOneSeedAreTheSameOnEveryLibrary) {
+    struct Draws {
+        int low, high;
+        std::vector<int> first;
+    };
+    const Draws table[] = {
+        {0, 63, {0, 8, 48, 29, 34, 14, 3, 43}},
+        {1, 6, {1, 1, 5, 3, 4, 2, 1, 5}},
+        {0, 999, {0, 131, 755, 458, 532, 218, 47, 678}},
+        {-3, 3, {-3, -3, 2, 0, 0, -2, -3, 1}},
+        {0,
+         2147483645,
+         {16806, 282475248, 1622650072, 984943657, 1144108929, 470211271, 101027543, 1457850877}},
+        // one more than a draw spans: two draws make each number
+        {0,
+         2147483646,
+         {282475248, 1457850877, 1115438164, 1137522502, 143542611, 1474833168, 1404280277, 1505795334}},
+    };
+    for (const Draws& d : table) {
+        seedRandom(1);
+        std::vector<int> drawn;
+        for (std::size_t i = 0; i < d.first.size(); ++i) drawn.push_back(random(d.low, d.high));
+        EXPECT_EQ(drawn, d.first) << "random(" << d.low << ", " << d.high << ") after seed 1";
+    }
+#if defined(__GLIBCXX__)
+    // The library the draws were defined with gives the same over many ranges and seeds.
+    const std::pair<int, int> ranges[] = {{0, 1},
+                                          {0, 7},
+                                          {3, 11},
+                                          {0, 99},
+                                          {-50, 50},
+                                          {0, 65535},
+                                          {0, 1 << 30},
+                                          {-2000000000, 2000000000},
+                                          {std::numeric_limits<int>::min(), std::numeric_limits<int>::max()}};
+    for (int seed = 1; seed <= 5; ++seed) {
+        for (const auto& [low, high] : ranges) {
+            seedRandom(static_cast<uint64_t>(seed));
+            std::minstd_rand0 reference(static_cast<std::minstd_rand0::result_type>(seed));
+            std::uniform_int_distribution<int> distribution(low, high);
+            for (int i = 0; i < 40; ++i)
+                ASSERT_EQ(random(low, high), distribution(reference))
+                    << "seed " << seed << ", [" << low << ", " << high << "], draw " << i;
+        }
+    }
+#endif
 }
 
 TEST(BoardRandomTest, SameSeedSameDrawsAndBoundsHold) {

@@ -6,6 +6,7 @@
 // every piece in exactly one cell.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -13,6 +14,7 @@
 #include "board/map_grid.h"
 #include "board/map_item.h"
 #include "board/random.h"
+#include "robot/move.h"
 #include "support/board_fixture.h"
 #include "support/director_helpers.h"
 
@@ -76,26 +78,11 @@ class BoardSoakTest : public BoardTest, public ::testing::WithParamInterface<int
 protected:
     // A swap the board accepts: the hinted move half of the time, else a random neighbour pair.
     bool pickSwap(int& from, MoveDirection& dir) {
-        if (shuffleRandom() % 2 == 0 && board->findNextMove()) {
-            const auto& h = board->hintMove;
-            if (h[2] < 0) {
-                from = h[0];
-                dir = MapBoard::getMoveDirection(h[0], h[1]);
+        if (shuffleRandom() % 2 == 0) {
+            if (const std::optional<robot::Move> move = robot::hintedMove(*board)) {
+                from = move->from;
+                dir = MapBoard::getMoveDirection(move->from, move->to);
                 return true;
-            }
-            const int step = h[1] - h[0];  // 2 or 16: a gap; 1 or 8: a pair
-            std::vector<int> gaps;
-            if (step == 2 || step == 16)
-                gaps = {h[0] + step / 2};
-            else
-                gaps = {h[0] - step, h[1] + step};
-            for (int gap : gaps) {
-                const MoveDirection d = MapBoard::getMoveDirection(h[2], gap);
-                if (d != MOVE_NONE && board->isNearBy(h[2], gap)) {
-                    from = h[2];
-                    dir = d;
-                    return true;
-                }
             }
         }
         for (int tries = 0; tries < 500; ++tries) {

@@ -341,6 +341,7 @@ TEST_F(BoardSpriteTest, ALayoutPlayedOnceRunsItsTimelineFiresItsEventAndLeavesAt
     ASSERT_NE(sprite, nullptr) << "the layout's own tree";
     ActionTimeline* timeline = timelineOf(node);
     ASSERT_NE(timeline, nullptr);
+    const RefPtr<ActionTimeline> keepTimeline(timeline);  // looked at after the node lets it go
     EXPECT_EQ(timeline->getDuration(), 20);
     advanceFrames(11);
     EXPECT_LT(sprite->getOpacity(), 255) << "the timeline's track runs";

@@ -26,7 +26,7 @@
 #include "data/sys.h"
 #include "data/sys_dialogue.h"
 #include "data/sys_map.h"
-#include "datafile/catalogue_json.h"
+#include "data/formats/catalogue_json.h"
 #include "engine/file_utils.h"
 #include "engine/sprite_frame.h"
 #include "engine/value.h"

@@ -10,7 +10,7 @@
 #include "app/global.h"
 #include "data/sys_dialogue.h"
 #include "data/sys_level_info.h"
-#include "datafile/catalogue_json.h"
+#include "data/formats/catalogue_json.h"
 #include "engine/file_utils.h"
 #include "shipped_content.h"
 

@@ -12,7 +12,7 @@
 #include "data/sys_level_info.h"
 #include "data/sys_map.h"
 #include "data_test_support.h"
-#include "datafile/catalogue_json.h"
+#include "data/formats/catalogue_json.h"
 #include "leveltool/level_check.h"
 #include "leveltool/level_text.h"
 

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "data/sys.h"
-#include "datafile/level_binary.h"
+#include "data/formats/level_binary.h"
 #include "engine/file_utils.h"
 #include "engine/ref.h"
 #include "support/temp_dir.h"

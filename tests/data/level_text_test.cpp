@@ -5,7 +5,7 @@
 
 #include <random>
 
-#include "datafile/level_binary.h"
+#include "data/formats/level_binary.h"
 #include "leveltool/level_text.h"
 
 namespace {

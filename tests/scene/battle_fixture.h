@@ -10,7 +10,7 @@
 #include "board/map_board.h"
 #include "board/random.h"
 #include "engine/scene.h"
-#include "scene/auto_player.h"
+#include "robot/auto_player.h"
 #include "scene/board_view.h"
 #include "scene/target_pop_win.h"
 #include "support/director_helpers.h"

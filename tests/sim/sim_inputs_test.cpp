@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "datafile/level_binary.h"
+#include "data/formats/level_binary.h"
 #include "game_data.h"
 #include "level_file.h"
 #include "support/temp_dir.h"
@@ -271,11 +271,14 @@ TEST_P(SimStopTest, AStoppedRunRemovesItsTemporaryFolders) {
                                tmp.path(), out);
     ASSERT_GT(s.pid, 0);
     const int wanted = c.childFolders ? 4 : 2;  // level folder and stage, or job folder and children
+    // Games make and remove folders of their own as they go, so the count is looked at once: the
+    // signal goes the moment it was reached.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-    while (simFolders(tmp.path()) < wanted && std::chrono::steady_clock::now() < deadline)
+    bool reached = false;
+    while (!(reached = simFolders(tmp.path()) >= wanted) && std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    ASSERT_GE(simFolders(tmp.path()), wanted) << out.read("stderr");
     kill(s.pid, c.signal);
+    ASSERT_TRUE(reached) << "the run never made its folders: " << out.read("stderr");
     const int status = waitFor(s.pid);
     ASSERT_TRUE(WIFSIGNALED(status)) << "status " << status << ": " << out.read("stderr");
     EXPECT_EQ(WTERMSIG(status), c.signal) << "the run ends by the signal that stopped it";

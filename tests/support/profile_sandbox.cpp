@@ -2,7 +2,7 @@
 
 #include "app/channel.h"
 #include "app/game_custom_event.h"
-#include "app/sound_mgr.h"
+#include "app/game_globals.h"
 #include "data/sys.h"
 #include "engine/file_utils.h"
 #include "engine/ref.h"
@@ -23,12 +23,7 @@ ProfileSandbox::~ProfileSandbox() {
 }
 
 void ProfileSandbox::resetSingletons() {
-    Channel::clearForTests();
-    ChannelMsgDispatcher::destroyInstance();
-    SoundMgr::destroyInstance();
-    UserData::destroyInstance();
-    Sys::destroyInstance();
-    GameCustomEvent::destroyInstance();
+    resetGameGlobals();
 }
 
 UserData* ProfileSandbox::profile() {

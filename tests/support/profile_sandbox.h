@@ -1,8 +1,8 @@
 #pragma once
 // A fresh player profile for one test: the writable directory is a temporary folder, the wall
-// clock is a FakeWallClock, and the singletons around the profile (profile, sound manager, goods
-// channel, event bus, catalogue) start anew and are destroyed afterwards, when the autorelease
-// pool is drained as at the end of a frame. The headless audio record starts empty.
+// clock is a FakeWallClock, and the game's globals (resetGameGlobals: the profile, sound manager,
+// goods channel, event bus, catalogue, windows and Global) start anew and are reset afterwards,
+// when the autorelease pool is drained as at the end of a frame. The headless audio record starts empty.
 
 #include <string>
 #include <utility>

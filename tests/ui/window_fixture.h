@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "app/game_globals.h"
 #include "app/global.h"
 #include "engine/audio.h"
 #include "engine/director.h"
@@ -22,37 +23,21 @@ namespace testsupport {
 class WindowTest : public EngineTest {
 protected:
     void SetUp() override {
+        resetGameGlobals();
         EngineTest::SetUp();
         auto& files = engine::FileUtils::getInstance();
         files.setDefaultResourceRootPath(PELLMOOR_RESOURCES_DIR);
         files.setSearchPaths({"pellmoorUI", "export", "export/item", "export/prop", "export/hp",
                               "export/dialog", "export/walkon", "export/enemy", "export/enemyitem",
                               "export/checkpoint", "popWin/strengthen"});
-        resetGlobals();
         sandbox.profile();
     }
 
     void TearDown() override {
-        PublicPopWin::destroyopenWins();
-        for (const WinKindInfo& row : PublicPopWin::windowTable()) PublicPopWin::registerWindow(row.kind, {});
-        Global::setWorldMapBuilder({});
+        resetGameGlobals();
         EngineTest::TearDown();
         engine::AutoreleasePool::getInstance().clear();
-        resetGlobals();
         engine::FileUtils::getInstance().resetForTests();
-    }
-
-    static void resetGlobals() {
-        Global::boardView = nullptr;
-        Global::mainView = nullptr;
-        Global::currMapId = 1;
-        Global::currWot = 0;
-        Global::lastPressReturnTime = 0;
-        Global::is_EnterNextPoint = false;
-        Global::quitPackageId = 0;
-        Global::setAuditVer = 1;
-        Global::clearPointPackageParams();
-        Global::purge();
     }
 
     // Plays of a sound file ("sound/openwin") recorded since the test began.

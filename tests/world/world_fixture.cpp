@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "app/game_application.h"
+#include "app/game_globals.h"
 #include "app/global.h"
 #include "app/jni_util.h"
 #include "engine/button.h"
@@ -40,38 +41,17 @@ void StandInWindow::btBackCallBack() {
 }
 
 void WorldTest::SetUp() {
-    Director* director = Director::getInstance();
-    director->reset();
+    resetGameGlobals();
     FileUtils& files = FileUtils::getInstance();
     files.resetForTests();
     files.setDefaultResourceRootPath(PELLMOOR_RESOURCES_DIR);
     for (const std::string& path : GameApplication::searchPaths()) files.addSearchPath(path);
     files.setWritablePath(sandbox.dir.path());
-    director->runWithScene(Scene::create());
-
-    Global::currMapId = 1;
-    Global::is_EnterNextPoint = false;
-    Global::lastPressReturnTime = 0;
-    Global::quitPackageId = 0;
-    Global::setQuitPackage = 2;
-    Global::setDuihuanPackage = 1;
-    Global::mainView = nullptr;
-    Global::boardView = nullptr;
-    Global::clearPointPackageParams();
-    Global::setWorldMapBuilder({});  // the game's own map
-    PublicPopWin::destroyopenWins();
+    Director::getInstance()->runWithScene(Scene::create());
 }
 
 void WorldTest::TearDown() {
-    Director::getInstance()->reset();
-    PublicPopWin::destroyopenWins();
-    for (const WinKind kind : _standIns) PublicPopWin::registerWindow(kind, {});
-    MainView::setGuideHooks({});
-    Global::purge();
-    Global::mainView = nullptr;
-    Global::boardView = nullptr;
-    Global::is_EnterNextPoint = false;
-    Global::clearPointPackageParams();
+    resetGameGlobals();
     TextureCache::getInstance().removeAllTextures();
     FileUtils::getInstance().resetForTests();
 }
@@ -110,7 +90,6 @@ void WorldTest::tapNode(int level) {
 }
 
 void WorldTest::standIn(WinKind kind) {
-    _standIns.push_back(kind);
     PublicPopWin::registerWindow(kind, [this, kind](int first, int second) -> BaseUI* {
         _requests.push_back({kind, first, second});
         return StandInWindow::create(kind, first, second);

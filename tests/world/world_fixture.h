@@ -78,7 +78,6 @@ protected:
     testsupport::LogCapture logs;
 
 private:
-    std::vector<WinKind> _standIns;
     std::vector<WindowRequest> _requests;
 };
 

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "datafile/catalogue_json.h"
-#include "datafile/level_binary.h"
-#include "datafile/outside_input.h"
+#include "data/formats/catalogue_json.h"
+#include "data/formats/level_binary.h"
+#include "data/formats/outside_input.h"
 #include "leveltool/level_check.h"
 #include "leveltool/level_command.h"
 #include "leveltool/level_picture.h"

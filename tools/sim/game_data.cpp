@@ -4,9 +4,9 @@
 #include <functional>
 
 #include "app/global.h"
-#include "datafile/catalogue_json.h"
-#include "datafile/level_binary.h"
-#include "datafile/outside_input.h"
+#include "data/formats/catalogue_json.h"
+#include "data/formats/level_binary.h"
+#include "data/formats/outside_input.h"
 
 namespace {
 

@@ -155,7 +155,6 @@ private:
     static void resetGame() {
         resetGameSingletons();
         engine::TextureCache::destroyInstance();
-        Global::setWorldMapBuilder({});
     }
 
     void startGame() {

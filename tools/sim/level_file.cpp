@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "app/global.h"
-#include "datafile/level_binary.h"
-#include "datafile/outside_input.h"
+#include "data/formats/level_binary.h"
+#include "data/formats/outside_input.h"
 #include "leveltool/level_check.h"
 #include "leveltool/level_text.h"
 

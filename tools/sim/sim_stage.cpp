@@ -5,12 +5,9 @@
 #include <system_error>
 #include <utility>
 
-#include "app/channel.h"
-#include "app/game_custom_event.h"
+#include "app/game_globals.h"
 #include "app/global.h"
-#include "app/sound_mgr.h"
 #include "board/random.h"
-#include "data/sys.h"
 #include "engine/audio.h"
 #include "engine/clock.h"
 #include "engine/director.h"
@@ -18,8 +15,6 @@
 #include "engine/log.h"
 #include "engine/ref.h"
 #include "engine/scene.h"
-#include "player/user_data.h"
-#include "ui/public_pop_win.h"
 
 namespace {
 
@@ -71,26 +66,7 @@ void SimStage::configureFiles() const {
 }
 
 void resetGameSingletons() {
-    PublicPopWin::destroyopenWins();
-    engine::Director::getInstance()->reset();
-    engine::AutoreleasePool::getInstance().clear();
-    Channel::clearForTests();
-    ChannelMsgDispatcher::destroyInstance();
-    SoundMgr::destroyInstance();
-    UserData::destroyInstance();
-    Sys::destroyInstance();
-    GameCustomEvent::destroyInstance();
-    engine::AutoreleasePool::getInstance().clear();
-    Global::boardView = nullptr;
-    Global::mainView = nullptr;
-    Global::currMapId = 1;
-    Global::currWot = 0;
-    Global::lastPressReturnTime = 0;
-    Global::is_EnterNextPoint = false;
-    Global::quitPackageId = 0;
-    Global::setAuditVer = 1;
-    Global::clearPointPackageParams();
-    Global::purge();
+    resetGameGlobals();
     engine::AudioEngine::setBackend(nullptr);  // a fresh, empty headless record
 }
 

@@ -8,9 +8,8 @@
 #include <cstdint>
 #include <string>
 
-// Every singleton, scene root and shared setting of the game back to what a fresh launch has
-// (open windows, the Director, the profile, the catalogues, the event bus, the goods channel,
-// the sound manager and the headless audio record).
+// The game's globals back to what a fresh launch has (resetGameGlobals) and a fresh, empty
+// headless audio record.
 void resetGameSingletons();
 
 class SimStage {

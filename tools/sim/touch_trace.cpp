@@ -10,7 +10,7 @@
 #include <string_view>
 
 #include "app/global.h"
-#include "datafile/outside_input.h"
+#include "data/formats/outside_input.h"
 #include "engine/director.h"
 #include "engine/glview.h"
 

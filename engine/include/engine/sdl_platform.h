@@ -44,6 +44,7 @@ struct DesktopOptions {
     bool resizable = true;
     bool fullscreen = false;   // the whole screen at the desktop's resolution (F11 toggles)
     bool hidden = false;       // no window on screen (tests; drawing and screenshots still work)
+    bool highDpi = false;      // draw at the screen's own pixel density where it is finer
     std::string renderDriver;  // "" = SDL's best choice; "software", "opengl", "opengles2"
     bool vsync = false;
     bool audio = true;     // the SDL_mixer backend; false keeps the headless recorder

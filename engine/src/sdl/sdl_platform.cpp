@@ -91,6 +91,7 @@ bool SdlPlatform::init(const DesktopOptions& options) {
 
     Uint32 flags = _options.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN;
     if (_options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    if (_options.highDpi) flags |= SDL_WINDOW_ALLOW_HIGHDPI;
     _window = SDL_CreateWindow(_options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                std::max(1, _options.width), std::max(1, _options.height), flags);
     if (!_window) {

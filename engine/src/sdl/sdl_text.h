@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/types.h"
+#include "fnt_file.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -18,26 +19,6 @@ typedef struct _TTF_Font TTF_Font;
 
 namespace engine::sdl {
 
-// A bitmap font as its .fnt file (AngelCode text format) describes it; pixels = design units.
-struct BitmapGlyph {
-    Rect rect;  // in its page, pixels from the top left
-    float xOffset = 0.f;
-    float yOffset = 0.f;  // from the line's top down to the glyph's top
-    float xAdvance = 0.f;
-    int page = 0;
-};
-struct BitmapFontFile {
-    float lineHeight = 0.f;
-    std::vector<std::string> pages;  // full paths of the page pictures, by page id
-    std::unordered_map<char32_t, BitmapGlyph> glyphs;
-    std::unordered_map<uint64_t, float> kerning;  // (first << 32 | second) -> amount
-
-    const BitmapGlyph* glyph(char32_t c) const;
-    float kerningBetween(char32_t first, char32_t second) const;
-};
-// Parses a .fnt text; `directory` (ending in '/') is where its pages are. False if it has no
-// line height, no page or no glyph.
-bool parseBitmapFont(std::string_view text, const std::string& directory, BitmapFontFile& out);
 
 // One line of text rendered in white at a pixel size.
 struct LineImage {

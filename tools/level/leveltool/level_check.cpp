@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "datafile/outside_input.h"
+#include "data/formats/outside_input.h"
 #include "leveltool/level_text.h"
 
 namespace leveltool {

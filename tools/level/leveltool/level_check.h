@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "datafile/catalogue_json.h"
-#include "datafile/level_binary.h"
+#include "data/formats/catalogue_json.h"
+#include "data/formats/level_binary.h"
 
 namespace leveltool {
 

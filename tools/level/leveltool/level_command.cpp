@@ -1,6 +1,6 @@
 #include "leveltool/level_command.h"
 
-#include "datafile/outside_input.h"
+#include "data/formats/outside_input.h"
 
 namespace leveltool {
 

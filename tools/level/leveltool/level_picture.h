@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "datafile/level_binary.h"
+#include "data/formats/level_binary.h"
 #include "leveltool/level_check.h"
 
 namespace leveltool {

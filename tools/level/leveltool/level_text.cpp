@@ -7,7 +7,7 @@
 #include <optional>
 #include <sstream>
 
-#include "datafile/outside_input.h"
+#include "data/formats/outside_input.h"
 
 namespace leveltool {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "datafile/level_binary.h"
+#include "data/formats/level_binary.h"
 
 namespace leveltool {
 

@@ -25,7 +25,6 @@ public:
 
     // --- Touch path (design points; frames pass as a finger would take them) ---
     static void tap(engine::Vec2 at);
-    static void drag(engine::Vec2 from, engine::Vec2 to);
     static void frames(int n);
 
     // --- What it met ---
@@ -38,7 +37,5 @@ private:
     static MapBoard* board();
     static NewGuild* guide();
     bool followGuide(NewGuild* guide);
-    static int gapNextTo(int cell, int a, int b);
-    void dragCells(int from, int to);
     int _frame = 0;
 };

@@ -1,4 +1,4 @@
-#include "datafile/level_binary.h"
+#include "data/formats/level_binary.h"
 
 namespace datafile {
 

@@ -1,4 +1,4 @@
-#include "datafile/outside_input.h"
+#include "data/formats/outside_input.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "datafile/catalogue_json.h"
+#include "data/formats/catalogue_json.h"
 
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>

@@ -1,0 +1,32 @@
+#include "app/game_globals.h"
+
+#include "app/channel.h"
+#include "app/game_custom_event.h"
+#include "app/global.h"
+#include "app/sound_mgr.h"
+#include "data/sys.h"
+#include "engine/director.h"
+#include "engine/ref.h"
+#include "player/user_data.h"
+#include "ui/pop_strengthen_win.h"
+#include "ui/public_pop_win.h"
+#include "world/main_view.h"
+
+void resetGameGlobals() {
+    PublicPopWin::destroyopenWins();
+    for (const WinKindInfo& row : PublicPopWin::windowTable()) PublicPopWin::registerWindow(row.kind, {});
+    MainView::setGuideHooks({});
+    PopStrengthenWin::setGuide({});
+    Global::setWorldMapBuilder({});
+    // The scene goes before the singletons: its nodes may still reach them as they are released.
+    engine::Director::getInstance()->reset();
+    engine::AutoreleasePool::getInstance().clear();
+    Channel::clearForTests();
+    ChannelMsgDispatcher::destroyInstance();
+    SoundMgr::destroyInstance();
+    UserData::destroyInstance();
+    Sys::destroyInstance();
+    GameCustomEvent::destroyInstance();
+    engine::AutoreleasePool::getInstance().clear();
+    Global::resetToLaunch();
+}

@@ -1,0 +1,29 @@
+#pragma once
+// A move on the puzzle board as a finger makes it, and the moves the board itself offers: the
+// tutorial's one allowed swap and the board's hint.
+
+#include <optional>
+
+class MapBoard;
+
+namespace robot {
+
+// Press on cell `from`, drag toward its neighbour `to` (cells 0..63, row 0 at the top).
+struct Move {
+    int from = 0;
+    int to = 0;
+};
+
+// The swap the tutorial allows (its first guided cell toward its direction); none when the
+// board is not guided or that neighbour is off the board.
+std::optional<Move> guidedMove(const MapBoard& board);
+
+// The board's hint (findNextMove) as a move: the two pieces of a combination, or the piece that
+// steps into the gap its line needs. None when the board has no move. The board's hint is left
+// as it was.
+std::optional<Move> hintedMove(MapBoard& board);
+
+// The tutorial's swap when the board is guided, else the hint.
+std::optional<Move> nextMove(MapBoard& board);
+
+}  // namespace robot
