@@ -235,11 +235,12 @@ EnemyItem* EnemyBoard::loadEnemy(int wave, int slot, bool& holdsEnemy) {
         const int level = static_cast<int>(record->level);
         if (id == 11) {
             enemy->setHP(hitPointsFor(record->baseHp, level, true));
-            enemy->setItemSprite(enemy->getEnemyST());
         } else {
             SysEnemyItem* info = Sys::getInstance()->getEnemyItem(id);
             enemy->setHP(hitPointsFor(info ? info->baseBlood : 0, level, false));
         }
+        enemy->fitPictureToCells();
+        enemy->showSkillCountdown();
     }
     return enemy;
 }

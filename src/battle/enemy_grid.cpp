@@ -36,7 +36,9 @@ bool EnemyGrid::initWithBoard(EnemyBoard* board, int pos) {
     if (!Node::init()) return false;
     _board = board;
     _pos = pos;
+    // The enemies stand in the open: the cell's frame is kept but not drawn over the sky.
     _tex = engine::Sprite::create("res/grid.png");
+    _tex->setOpacity(0);
     addChild(_tex);
     _hasItem = false;
     return true;

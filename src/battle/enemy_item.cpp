@@ -13,6 +13,7 @@
 #include "board/random.h"
 #include "engine/action.h"
 #include "engine/director.h"
+#include "engine/label.h"
 #include "engine/progress_timer.h"
 #include "engine/sprite.h"
 #include "engine/text.h"
@@ -24,6 +25,10 @@ constexpr float kHitInterval = 0.3f;  // seconds between the hits of one subHp
 constexpr float kDeathFade = 0.2f;    // seconds the dying enemy shrinks and fades
 constexpr int kGranaryGold = 5;
 constexpr const char* kShieldBuff = "shield";
+constexpr const char* kBadgeFont = "pellmoorUI/images/fnt/num7.fnt";
+constexpr float kHpNumberScale = 0.5f;    // the font's 28 pixels to the bar's 14
+constexpr float kCountdownScale = 0.62f;
+constexpr float kFigureLift = 10.f;  // points per cell the figure stands above its cells' middle
 
 void playSound(Sound sound) {
     SoundMgr::getInstance()->playSound(sound);
@@ -197,24 +202,69 @@ void EnemyItem::setHP(int hp) {
     if (_enemyId >= 1) buildHpBar();
 }
 
+// The bar lies under the figure, across its cells, with the hit points on it; a hostage's is
+// blue. Cages, granaries and barricades show the damage as fire instead.
 void EnemyItem::buildHpBar() {
     const int s = sizeStep();
     auto* bar = engine::ProgressTimer::create(
         engine::Sprite::create("res/hpBar_" + std::to_string(isHostage ? 4 : s) + ".png"));
     bar->setType(engine::ProgressTimer::Type::BAR);
-    bar->setBarChangeRate(engine::Vec2(0.f, 1.f));
-    bar->setMidpoint(engine::Vec2(1.f, 0.f));
+    bar->setBarChangeRate(engine::Vec2(1.f, 0.f));
+    bar->setMidpoint(engine::Vec2(0.f, 0.f));
     bar->setPercentage(100.f);
     auto* frame = engine::Sprite::create("res/hpBoard_" + std::to_string(s) + ".png");
-    const engine::Point at(-28.f * s, -36.f * s + frame->getContentSize().height / 2.f + 72.f / (5 - s));
+    const engine::Point at(0.f, -36.f * s + frame->getContentSize().height / 2.f + 1.f);
     frame->setPosition(at);
     bar->setPosition(at);
-    addChild(frame, 0, "spBoard");
-    addChild(bar, 1, "hpBar");
+    addChild(frame, 3, "spBoard");
+    addChild(bar, 4, "hpBar");
+    engine::Label* number = engine::Label::createWithBMFont(kBadgeFont, std::to_string(_hp));
+    number->setScale(kHpNumberScale);
+    number->setPosition(at);
+    addChild(number, 5, "hpNumber");
     if (_enemyId >= 8 && _enemyId <= 10) {
         frame->setVisible(false);
         bar->setVisible(false);
+        number->setVisible(false);
     }
+}
+
+void EnemyItem::showHitPoints() {
+    if (auto* bar = getChildByName<engine::ProgressTimer*>("hpBar"))
+        bar->setPercentage(maxHp > 0 ? static_cast<float>(_hp) / static_cast<float>(maxHp) * 100.f : 0.f);
+    if (auto* number = getChildByName<engine::Label*>("hpNumber")) number->setString(std::to_string(_hp));
+}
+
+// A red badge at the figure's top right counts the player's moves until its skill fires.
+void EnemyItem::showSkillCountdown() {
+    if (passive || _skill == 0 || _skillCdTime < 1) {
+        removeChildIfThere(this, "skillCountdown");
+        return;
+    }
+    auto* badge = getChildByName<engine::Sprite*>("skillCountdown");
+    if (!badge) {
+        badge = engine::Sprite::create("res/skill_countdown.png");
+        const float corner = 36.f * static_cast<float>(sizeStep()) - badge->getContentSize().width / 2.f;
+        badge->setPosition(corner, corner);
+        addChild(badge, 6, "skillCountdown");
+        engine::Label* turns = engine::Label::createWithBMFont(kBadgeFont, "");
+        turns->setScale(kCountdownScale);
+        turns->setPosition(badge->getContentSize().width / 2.f, badge->getContentSize().height / 2.f);
+        badge->addChild(turns, 1, "turns");
+    }
+    if (auto* turns = badge->getChildByName<engine::Label*>("turns")) turns->setString(std::to_string(_skillCdTime));
+}
+
+// The layouts show their figures at three cells; a plain picture (cage, granary, barricade) is
+// one cell. Either way the figure covers exactly the cells it stands on.
+// The figure stands a little up in its cells, so that its feet stay clear of the bar.
+void EnemyItem::fitPictureToCells() {
+    if (!picture) return;
+    if (isBoss || dynamic_cast<engine::Sprite*>(picture) == nullptr)
+        setItemSprite(_st);
+    else
+        picture->setScale(static_cast<float>(sizeStep()));
+    if (_enemyId < 8 || _enemyId > 10) picture->setPositionY(kFigureLift * static_cast<float>(sizeStep()));
 }
 
 void EnemyItem::setItemSprite(EnemyST st) {
@@ -289,8 +339,7 @@ void EnemyItem::_subhp(int value) {
     _hp = std::max(_hp, 0);
     if (isHostage) _hp = std::min(_hp, maxHp);
     if (_enemyId == 9 || _enemyId == 10) showFire();
-    if (auto* bar = getChildByName<engine::ProgressTimer*>("hpBar"))
-        bar->setPercentage(maxHp > 0 ? static_cast<float>(_hp) / static_cast<float>(maxHp) * 100.f : 0.f);
+    showHitPoints();
     checkSingleTargetBox();
     if (_hp < 1)
         clear(0);
@@ -483,6 +532,7 @@ void EnemyItem::checkAttackTip() {
 bool EnemyItem::checkAttack() {
     if (_skillCdTime == 1 && !passive) return true;
     --_skillCdTime;
+    showSkillCountdown();
     return false;
 }
 
@@ -529,6 +579,7 @@ void EnemyItem::playAttackEffect() {
         skill = made;
         _skillCdTime = made->getCooldown();
         made->setItem(this);
+        showSkillCountdown();
     }
     if (isBoss) GameCustomEvent::getInstance()->dispatch("EnemyItemAttack", board->currentWave);
     if (!made) {

@@ -70,6 +70,8 @@ public:
 
     // --- Looks ---
     void setItemSprite(EnemyST st);  // boss picture scale for its size: 0.35, 0.7, 1.0
+    void fitPictureToCells();        // any enemy's figure to the cells it covers
+    void showSkillCountdown();       // the badge of moves until the skill fires (none without one)
     void setBossName();              // the boss's name plate
 
     // --- Damage ---
@@ -115,6 +117,7 @@ public:
 protected:
     int sizeStep() const;  // 1, 2, 3 for 1 x 1, 2 x 2, 3 x 3
     void buildHpBar();
+    void showHitPoints();  // the bar's fill and its number
     void showFloatingNumber(int value);
     void showFire();
     void checkSingleTargetBox();

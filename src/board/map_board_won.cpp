@@ -231,6 +231,14 @@ void MapBoard::showGameDoneEffect() {
                                               engine::MoveBy::create(0.16f, engine::Vec2(0.f, 65.f))));
         overlay->addChild(star);
     }
+    // The overlay waits for a tap: say so, under the figure.
+    engine::Text* hint = engine::Text::create("Tap to continue", "", 30.f);
+    hint->setName("tapToContinue");
+    hint->setTextColor(engine::Color4B(255, 245, 215, 255));
+    hint->setPosition(centre - engine::Vec2(0.f, 250.f));
+    hint->runAction(engine::RepeatForever::create(
+        engine::Sequence::create(engine::FadeTo::create(0.8f, 150), engine::FadeTo::create(0.8f, 255))));
+    overlay->addChild(hint);
     auto* tap = engine::EventListenerTouchOneByOne::create();
     tap->setSwallowTouches(true);
     tap->onTouchBegan = [this, overlay, replay](engine::Touch*, engine::Event*) {

@@ -26,6 +26,7 @@
 #include "engine/particle_system.h"
 #include "engine/scene.h"
 #include "engine/sprite_frame.h"
+#include "engine/image_view.h"
 #include "engine/text.h"
 #include "engine/widget.h"
 #include "guide/new_guild.h"
@@ -655,6 +656,19 @@ void BoardView::showTargetDone(int slot) {
     showHudWidget("targetValue" + std::to_string(slot), false);
     showHudWidget("nike_" + std::to_string(slot), true);
     _targetDone[static_cast<std::size_t>(slot - 1)] = true;
+}
+
+BoardView::TargetProgress BoardView::targetProgress(int slot) {
+    TargetProgress out;
+    if (!_mapBoard || slot < 1 || slot > 3) return out;
+    const std::size_t i = static_cast<std::size_t>(slot - 1);
+    out.kind = _mapBoard->targetKinds[i];
+    if (out.kind == 0) return out;
+    const std::string n = std::to_string(slot);
+    if (auto* picture = hudWidget<ImageView>("target_pic_" + n)) out.picture = picture->getPicture().name;
+    if (auto* value = hudWidget<TextBMFont>("targetValue" + n)) out.amount = value->getString();
+    out.done = _targetDone[i] || _mapBoard->isTargetDone(slot - 1);
+    return out;
 }
 
 void BoardView::initWavePoint(int waves) {

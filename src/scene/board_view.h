@@ -90,6 +90,14 @@ public:
     void setTarget();
     void checkTargetStatus();
     void showTargetDone(int slot);
+    // What the header shows of target slot 1..3: kind 0 for an unused slot.
+    struct TargetProgress {
+        int kind = 0;
+        std::string picture;  // "target/enemy_1.png", ...
+        std::string amount;   // "3/8", or the count left
+        bool done = false;
+    };
+    TargetProgress targetProgress(int slot);
     void initWavePoint(int waves);
     void upDateWavePoint(int wave);  // 1-based wave now on the enemy board
 

@@ -19,6 +19,7 @@
 #include "player/user_data.h"
 #include "scene/board_view.h"
 #include "scene/level_header.h"
+#include "scene/result_band.h"
 #include "ui/public_pop_win.h"
 
 using namespace engine;
@@ -66,6 +67,7 @@ bool FailedPopWin::init(std::function<void()> callback) {
     _callback = std::move(callback);
     if (!initWidget("PopFail", 1)) return false;
     level_header::fill(*this, "com_num1", "checkName");
+    result_band::fill(getWidgetByName("UI"), 0.f);
     runUpgradeWobble();
     return true;
 }

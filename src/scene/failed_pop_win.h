@@ -13,7 +13,7 @@ public:
 
     static constexpr float kUpgradeTurn = 5.f;  // degrees the upgrade button starts turned
     // The hole of the guide's mask around the upgrade button (design points).
-    static constexpr float kHoleX = 139.f, kHoleY = 373.f, kHoleW = 153.f, kHoleH = 88.f;
+    static constexpr float kHoleX = 139.f, kHoleY = 306.f, kHoleW = 153.f, kHoleH = 88.f;
 
     static FailedPopWin* create(std::function<void()> callback);
     bool init(std::function<void()> callback);

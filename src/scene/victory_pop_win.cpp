@@ -14,6 +14,7 @@
 #include "engine/widget.h"
 #include "player/user_data.h"
 #include "scene/level_header.h"
+#include "scene/result_band.h"
 #include "scene/level_targets.h"
 #include "ui/public_pop_win.h"
 
@@ -78,6 +79,7 @@ bool VictoryPopWin::init(std::function<void()> callback) {
     setValue("com_num_8_2", std::to_string(level_targets::goldAward(level, _stars)));
     setValue("com_num_8_1", std::to_string(level_targets::expAward(level, _stars)));
     level_header::fill(*this, "com_num1", "PV_title");
+    result_band::fill(getWidgetByName("PopVictory_panel"), 0.f);
     wireButtons();
     return true;
 }

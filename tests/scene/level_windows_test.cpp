@@ -319,7 +319,7 @@ TEST_F(LevelWindowTest, FirstFailureOnLevelThreeLeavesOnlyTheUpgrade) {
     EXPECT_FALSE(win->getWidget<Widget>("StatGame_img_buttonbg")->isEnabled());
     tap(Vec2(500.f, 900.f));  // outside the hole: swallowed
     EXPECT_FALSE(standInOpened(WinKind::Strengthen));
-    tap(Vec2(215.5f, 417.f));  // the upgrade button in the hole
+    tap(Vec2(215.5f, 350.f));  // the upgrade button in the hole
     EXPECT_TRUE(standInOpened(WinKind::Strengthen));
     EXPECT_EQ(standIns.back().first, 1);
     EXPECT_EQ(Director::getInstance()->getRunningScene()->getTag(), 1);

@@ -8,6 +8,7 @@
 
 #include "app/game_application.h"
 #include "app/global.h"
+#include "battle/enemy_board.h"
 #include "board/map_board.h"
 #include "board/random.h"
 #include "data/sys_map.h"
@@ -229,7 +230,8 @@ private:
             bool anyWindow = false;
             for (const char* window : {"award_first_", "award_stars_", "victory_", "continue_", "failure_", "settings_battle_"})
                 anyWindow = anyWindow || wanted(window + c);
-            if (!wanted("battle_" + c) && !anyWindow && !wanted("target_" + c)) continue;
+            if (!wanted("battle_" + c) && !anyWindow && !wanted("target_" + c) && !wanted("win_overlay_" + c))
+                continue;
             Global::setCurrMapId(level);
             Global::changeScene(2, 0);
             frames(40);
@@ -240,6 +242,7 @@ private:
             }
             frames(60 * 4);  // the enemies walk in and shoot
             if (wanted("battle_" + c)) stop("battle_" + c);
+            if (level == 5 && wanted("win_overlay_" + c)) winOverlay("win_overlay_" + c);
             if (!anyWindow) continue;
             profile()->setMapStar(level, 2);
             windowStop("award_first_" + c, [] { PublicPopWin::showFirstPassWin(1); });
@@ -249,6 +252,22 @@ private:
             windowStop("failure_" + c, [] { PublicPopWin::showFailWin(nullptr); });
             windowStop("settings_battle_" + c, [] { PublicPopWin::showSettingWin(nullptr); });
         }
+    }
+
+    // The overlay of a won level, taken down again without its tap so the battle goes on.
+    void winOverlay(const std::string& name) {
+        MapBoard* board = MapBoard::getInstance();
+        if (!board) return;
+        // A won level has no enemy left standing under the overlay.
+        Node* enemies = EnemyBoard::getInstance() ? EnemyBoard::getInstance()->getItemLayer() : nullptr;
+        if (enemies) enemies->setVisible(false);
+        board->showGameDoneEffect();
+        frames(kSettleFrames);
+        stop(name);
+        if (enemies) enemies->setVisible(true);
+        for (Node* parent : {static_cast<Node*>(Global::boardView), static_cast<Node*>(board)})
+            if (Node* mask = parent ? parent->getChildByName("mask") : nullptr) mask->removeFromParent();
+        frames(2);
     }
 
     void systemWindows() {

@@ -143,21 +143,39 @@ Canvas boss(int model) {
     return c;
 }
 
+// The hit-point bar lies across the bottom of the figure's cells: a dark plate and, inside it, the
+// fill that the game shortens from the right.
+constexpr int kHpPlateHeight = 18;
+int hpPlateWidth(int s) {
+    return 72 * s - 10;
+}
+
 Canvas hpBoard(int s) {
-    const int h = 60 * s - 6;
-    Canvas c(12, h);
-    c.fill(shape::box(6.f, h / 2.f, 6.f, h / 2.f, 4.f), rgb(30, 20, 20));
-    c.fill(shape::box(6.f, h / 2.f, 4.f, h / 2.f - 2.f, 3.f), rgb(70, 50, 50));
+    const int w = hpPlateWidth(s), h = kHpPlateHeight;
+    Canvas c(w, h);
+    c.fill(shape::box(w / 2.f, h / 2.f, w / 2.f, h / 2.f, 6.f), rgb(25, 18, 22, 0.92f));
+    c.fill(shape::outline(shape::box(w / 2.f, h / 2.f, w / 2.f - 1.f, h / 2.f - 1.f, 5.f), 1.5f),
+           rgb(230, 210, 170));
     return c;
 }
 
 Canvas hpBar(int s, bool hostageBar) {
-    const int h = 60 * (hostageBar ? 1 : s) - 10;
-    Canvas c(8, h);
-    const Colour top = hostageBar ? rgb(120, 200, 255) : rgb(120, 240, 90);
-    const Colour bottom = hostageBar ? rgb(40, 110, 220) : rgb(40, 160, 40);
-    c.fill(shape::box(4.f, h / 2.f, 4.f, h / 2.f, 3.f),
+    const int w = hpPlateWidth(s) - 6, h = kHpPlateHeight - 6;
+    Canvas c(w, h);
+    const Colour top = hostageBar ? rgb(120, 200, 255) : rgb(235, 80, 70);
+    const Colour bottom = hostageBar ? rgb(30, 90, 190) : rgb(150, 20, 30);
+    c.fill(shape::box(w / 2.f, h / 2.f, w / 2.f, h / 2.f, 4.f),
            paint::vertical(top, bottom, 0.f, static_cast<float>(h)));
+    return c;
+}
+
+// The badge of moves until an enemy's skill fires: a dark red disc with a gold rim.
+Canvas skillCountdown() {
+    const int size = 26;
+    Canvas c(size, size);
+    const float m = size / 2.f;
+    c.fill(shape::circle(m, m, m - 0.5f), rgb(250, 210, 90));
+    c.fill(shape::circle(m, m, m - 2.5f), paint::vertical(rgb(190, 40, 40), rgb(110, 10, 20), 2.f, size - 2.f));
     return c;
 }
 
@@ -300,6 +318,7 @@ void addBattleArt(std::vector<Asset>& out) {
         out.push_back(picture("res/hpBar_" + n(s) + ".png", [s] { return hpBar(s, false); }));
     }
     out.push_back(picture("res/hpBar_4.png", [] { return hpBar(1, true); }));
+    out.push_back(picture("res/skill_countdown.png", [] { return skillCountdown(); }));
 
     // Target icons of the battle scene's header and the level windows.
     out.push_back(picture("target/enemy_1.png", [] { return icon(monster(1, 216), 54); }));

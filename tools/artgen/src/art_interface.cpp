@@ -471,7 +471,8 @@ void addInterfaceArt(std::vector<Asset>& out) {
                 return banner("Level " + label, 36.f, rgb(255, 236, 170), 260, 60);
             }));
         }
-    static const char* const pieceNames[5] = {"Ember", "Sun", "Leaf", "Frost", "Bloom"};
+    // The pieces by the names of their catalogue, as their tabs call them.
+    static const char* const pieceNames[5] = {"Footman", "Rider", "Archer", "Sage", "Champion"};
     for (int id = 1; id <= 5; ++id)
         out.push_back(picture("popWin/strengthen/pieceName_" + n(id) + ".png",
                               [id] { return banner(pieceNames[id - 1], 30.f, pieceColour(id), 180, 48); }));
