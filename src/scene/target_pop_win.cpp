@@ -44,6 +44,7 @@ void TargetPopWin::getTargets() {
     SysMap* map = Global::getSysMap();
     if (!map) return;
     const int count = level_targets::targetCount(*map);
+    int shown = 0;
     for (int slot = 1; slot <= level_targets::kSlots; ++slot) {
         const std::string n = std::to_string(slot);
         const int kind = level_targets::targetKind(*map, slot);
@@ -62,9 +63,9 @@ void TargetPopWin::getTargets() {
             setValue("PT_targetValue_" + n, level_targets::targetAmountText(*map, slot));
         }
         setTextValue("PopTarget_desc_" + n, level_targets::targetWindowText(*map, slot));
-        if (count == 1) {
-            if (Node* node = getWidgetByName("PT_targetNode_" + n)) node->setPositionX(kSingleTargetX);
-        }
+        // The shown targets stand as one row centred in the panel.
+        const float offset = static_cast<float>(shown++) - static_cast<float>(count - 1) / 2.f;
+        if (Node* node = getWidgetByName("PT_targetNode_" + n)) node->setPositionX(kSingleTargetX + offset * kTargetSpacing);
     }
 }
 

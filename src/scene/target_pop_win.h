@@ -18,7 +18,8 @@ public:
     static constexpr float kPanelShownY = 600.f;
     static constexpr float kFlyInSeconds = 0.6f;
     static constexpr float kShownSeconds = 1.f;
-    static constexpr float kSingleTargetX = 255.86f;  // x of the only target node
+    static constexpr float kSingleTargetX = 255.86f;  // x of the only target node (the row's centre)
+    static constexpr float kTargetSpacing = 160.f;    // between the centres of two target nodes
 
     // Built for the limit kind of the level; callback (may be empty) runs after the board start.
     static TargetPopWin* create(MapLimit limit, std::function<void()> callback);

@@ -344,4 +344,16 @@ TEST_F(BoardViewTest, TargetWindowOfAOneTargetLevelCentresItsTarget) {
         << "the description is shown whole, never cut inside a word";
 }
 
+TEST_F(BoardViewTest, TargetWindowCentresTheRowOfTwoTargets) {
+    startLevel(10);  // the enemies and the boss
+    ASSERT_TRUE(waitForTargetWindow());
+    TargetPopWin* win = openWin<TargetPopWin>();
+    ASSERT_TRUE(win->getWidgetByName("PT_targetNode_2")->isVisible());
+    ASSERT_FALSE(win->getWidgetByName("PT_targetNode_3")->isVisible());
+    const float left = win->getWidgetByName("PT_targetNode_1")->getPositionX();
+    const float right = win->getWidgetByName("PT_targetNode_2")->getPositionX();
+    EXPECT_FLOAT_EQ((left + right) / 2.f, TargetPopWin::kSingleTargetX);
+    EXPECT_FLOAT_EQ(right - left, TargetPopWin::kTargetSpacing);
+}
+
 }  // namespace

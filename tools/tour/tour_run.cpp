@@ -24,6 +24,7 @@
 #include "guide/new_guild.h"
 #include "player/user_data.h"
 #include "scene/board_view.h"
+#include "scene/target_pop_win.h"
 #include "ui/economy_types.h"
 #include "ui/public_pop_win.h"
 
@@ -40,6 +41,8 @@ constexpr int kDecodesPerFrame = 8;
 constexpr int kSettleFrames = 90;         // a window's or a scene's entrance is over after 1.5 s
 constexpr int kLoadingFrames = 60 * 60;   // the loading screen's images at most a minute
 constexpr int kBoardFrames = 60 * 20;     // a battle's start (target window, countdown) at most
+// The target window's fly-in with its elastic settle, short of the second it stays.
+constexpr int kTargetFlyInFrames = static_cast<int>(TargetPopWin::kFlyInSeconds * 60.f) + 12;
 constexpr int kFirstLevel[5] = {0, 1, 11, 23, 38};
 constexpr int kLastLevel[5] = {0, 10, 22, 37, 52};
 
@@ -232,10 +235,7 @@ private:
                 anyWindow = anyWindow || wanted(window + c);
             if (!wanted("battle_" + c) && !anyWindow && !wanted("target_" + c) && !wanted("win_overlay_" + c))
                 continue;
-            Global::setCurrMapId(level);
-            Global::changeScene(2, 0);
-            frames(40);
-            if (wanted("target_" + c)) stop("target_" + c);
+            if (wanted("target_" + c)) targetWindow("target_" + c, level);
             if (!toBattle(level)) {
                 _reports.push_back({"battle_" + c, "", {{"battle", "the board never took touches"}}});
                 continue;
@@ -252,6 +252,24 @@ private:
             windowStop("failure_" + c, [] { PublicPopWin::showFailWin(nullptr); });
             windowStop("settings_battle_" + c, [] { PublicPopWin::showSettingWin(nullptr); });
         }
+    }
+
+    // The target window of level once it has flown in, before it closes itself.
+    void targetWindow(const std::string& name, int level) {
+        seedRandom(static_cast<uint64_t>(level));
+        Global::setCurrMapId(level);
+        Global::changeScene(2, 0);
+        frames(1);
+        if (!until([] { return dynamic_cast<TargetPopWin*>(PublicPopWin::newestWin()) != nullptr; }, kBoardFrames)) {
+            _reports.push_back({name, "", {{"target window", "the target window never opened"}}});
+            return;
+        }
+        frames(kTargetFlyInFrames);
+        if (!dynamic_cast<TargetPopWin*>(PublicPopWin::newestWin())) {
+            _reports.push_back({name, "", {{"target window", "the target window closed before it had flown in"}}});
+            return;
+        }
+        stop(name);
     }
 
     // The overlay of a won level, taken down again without its tap so the battle goes on.
