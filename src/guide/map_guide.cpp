@@ -49,6 +49,7 @@ GuideParts buildGuide(MainView* map, const char* name, int z, const Rect& hole, 
     GuideParts parts;
     parts.root = Node::create();
     parts.root->setName(name);
+    parts.root->setTag(MainView::kGuideLayerTag);
     parts.mask = guide_art::createMask();
     guide_art::clearHole(parts.mask, hole);
     parts.root->addChild(parts.mask, kMaskZ);

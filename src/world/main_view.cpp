@@ -120,6 +120,7 @@ bool MainView::init(int chapter) {
     _checkPositions = FileUtils::getInstance().getValueMapFromFile(kCheckPositionsFile);
     initWidget("MapView", 1);  // without it the pages still work; the loader has logged it
     schedule(&MainView::apTimer, 1.f);
+    schedule([this](float) { fadeGuidesUnderWindows(); }, "guidesUnderWindows");
     auto* keys = EventListenerKeyboard::create();
     keys->onKeyReleased = [this](EventKeyboard::KeyCode key, Event* event) { onKeyReleased(key, event); };
     Director::getInstance()->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
@@ -205,6 +206,39 @@ void MainView::listenToProfile() {
             initUserData();
             showFuDai();
         });
+}
+
+namespace {
+// Every part of a guide passes its opacity on, so the guide fades as one; the parts' own flags
+// are kept to be given back.
+void cascadeOpacityThrough(Node* node, std::vector<std::pair<RefPtr<Node>, bool>>& kept) {
+    kept.emplace_back(RefPtr<Node>(node), node->isCascadeOpacityEnabled());
+    node->setCascadeOpacityEnabled(true);
+    for (Node* child : node->getChildren()) cascadeOpacityThrough(child, kept);
+}
+}  // namespace
+
+void MainView::fadeGuidesUnderWindows() {
+    // Faded, not hidden: a hidden node hears no touch, and a guide may be waiting for the end
+    // of the touch that opened the window.
+    if (PublicPopWin::getOpenWins().empty()) {
+        for (const FadedGuide& faded : _fadedGuides) {
+            for (const auto& [part, cascades] : faded.cascades) part->setCascadeOpacityEnabled(cascades);
+            faded.guide->setOpacity(faded.opacity);
+        }
+        _fadedGuides.clear();
+        return;
+    }
+    for (Node* child : getChildren()) {
+        if (child->getTag() != kGuideLayerTag) continue;
+        const bool known = std::any_of(_fadedGuides.begin(), _fadedGuides.end(),
+                                       [child](const FadedGuide& f) { return f.guide.get() == child; });
+        if (known) continue;
+        FadedGuide faded{RefPtr<Node>(child), child->getOpacity(), {}};
+        cascadeOpacityThrough(child, faded.cascades);
+        child->setOpacity(0);
+        _fadedGuides.push_back(std::move(faded));
+    }
 }
 
 void MainView::showFuDai() {

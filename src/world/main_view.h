@@ -10,6 +10,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/event.h"
 #include "engine/page_view.h"
@@ -94,6 +95,12 @@ public:
     void initUserData();
     void checkEnableStrengthen();
     void showFuDai();  // the one-cent pack's button, shown until the pack is bought
+
+    // A guide over the map carries this tag. While a window is open over the map its guides are
+    // not drawn (their own mask would dim the map twice, all but the guide's hole), yet they
+    // keep hearing the touches they have claimed; they show again when the last window closes.
+    static constexpr int kGuideLayerTag = 7301;
+    void fadeGuidesUnderWindows();
     static std::string formatApTime(int seconds);  // "m:ss"
 
     // --- Button handlers (each acts on release) ---
@@ -164,6 +171,12 @@ private:
     int _requestedChapter = 0;
     int _currentPage = 0;
     bool _entered = false;
+    struct FadedGuide {
+        engine::RefPtr<engine::Node> guide;
+        uint8_t opacity = 255;  // its own, given back when the map is uncovered
+        std::vector<std::pair<engine::RefPtr<engine::Node>, bool>> cascades;  // each part's own flag
+    };
+    std::vector<FadedGuide> _fadedGuides;
     bool _collecting = false;
     CTPageView* _pageView = nullptr;     // a child
     engine::Sprite* _starBar = nullptr;  // in the star bar's clipping node

@@ -153,6 +153,7 @@ void MainView::addFirstPassChapterGuide() {
     if (getChildByName(kGuideName)) return;
     LayerColor* guide = LayerColor::create(Color4B(0, 0, 0, kGuideShade));
     guide->setName(kGuideName);
+    guide->setTag(kGuideLayerTag);
     guide->setPosition(Director::getInstance()->getVisibleOrigin());
     // The girl speaks from her bubble: the text travels inside the guide node.
     Node* speaker = guide_art::createGuideNode(kGuideText);

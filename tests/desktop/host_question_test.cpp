@@ -23,6 +23,7 @@
 #include "engine/audio.h"
 #include "engine/director.h"
 #include "game_run.h"
+#include "guide/map_guide.h"
 #include "player/user_data.h"
 #include "sim_stage.h"
 #include "ui/pop_question.h"
@@ -37,7 +38,10 @@ using namespace engine;
 constexpr uint64_t kFrameLimit = 1200;      // frames any step may take (20 s of game time)
 constexpr uint64_t kBackKeyApart = 70;      // the back key is heard once a second
 constexpr uint64_t kQuestionSettles = 40;   // the mask's fade and the pop are over
-const Vec2 kUncovered(320.f, 200.f);        // below the question's panel
+// Below the question's panel, on level 1's node: a new player's guide leaves it clear, so only the
+// question's mask darkens it.
+const Vec2 kUncovered(367.f, 167.f);
+const Vec2 kUnderGuideMask(100.f, 300.f);  // below the panel, where the guide's mask darkens
 const Vec2 kPanelBody(95.f, 590.f);         // inside the panel's frame, left of the text
 
 std::string screenFile(const std::string& name) {
@@ -235,6 +239,29 @@ TEST_F(HostQuestionTest, TheExitQuestionIsAGameWindowAndEnterLeavesThroughTheTea
     _run->stop(platform().getFrameCount());
     _run.reset();
     EXPECT_EQ(goldInFile(readFile(_profile.file("user.xml"))), gold) << "leaving saved the profile";
+}
+
+TEST_F(HostQuestionTest, AQuestionOverTheFirstGameGuideDimsTheMapAsIfNoGuideWereThere) {
+    reachQuietMap();
+    ASSERT_NE(Global::mainView, nullptr);
+    Node* guide = Global::mainView->getChildByName("firstGameGuide");
+    ASSERT_NE(guide, nullptr) << "a new player's map shows the first game's guide";
+    const FrameImage guided = shoot("guide-before-question");
+    askToLeave();
+    const FrameImage withGuide = shoot("question-over-guide");
+    guide->removeFromParent();
+    frames(1);
+    const FrameImage withoutGuide = shoot("question-without-guide");
+    // The guide's hole and finger (over level 1's node), a part of the map its mask darkens
+    // and the chapter's banner: each looks the same whether the guide is under the mask or not.
+    const Vec2 finger = MapGuide::kFirstGameFingerPos;
+    const Vec2 hole = MapGuide::kFirstLevelHole.origin + Vec2(45.f, 50.f);
+    for (const Vec2& point : {finger, hole, kUnderGuideMask, Vec2(320.f, 1040.f)}) {
+        const int withIt = brightness(at(withGuide, point)), without = brightness(at(withoutGuide, point));
+        EXPECT_NEAR(withIt, without, 12) << "at " << point.x << "," << point.y;
+    }
+    EXPECT_GT(brightness(at(guided, hole)), brightness(at(withoutGuide, hole)) * 2)
+        << "the question's mask darkens the guide's hole too";
 }
 
 TEST_F(HostQuestionTest, EscapeOnTheExitQuestionStaysOnTheMap) {
