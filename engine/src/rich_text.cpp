@@ -10,10 +10,34 @@
 namespace engine {
 namespace {
 
-text::Metrics metricsOf(const RichElementText& element) {
+RichText::AdvanceMeasurer& advanceMeasurer() {
+    static RichText::AdvanceMeasurer measurer;
+    return measurer;
+}
+
+// How one run measures: a bitmap font by its file, a TrueType font by the front end's real
+// advances when there are any, else by the estimate.
+struct RunMetrics {
+    text::Metrics estimate;
+    const RichText::AdvanceMeasurer* real = nullptr;
+    const std::string* fontName = nullptr;
+
+    float advance(char32_t c) const {
+        return real ? (*real)(c, *fontName, estimate.fontSize) : estimate.advance(c);
+    }
+    float lineHeight() const { return estimate.lineHeight(); }
+    float widthOf(std::u32string_view chars) const {
+        float width = 0.f;
+        for (char32_t c : chars) width += advance(c);
+        return width;
+    }
+};
+
+RunMetrics metricsOf(const RichElementText& element) {
     const std::string& font = element.getFontName();
-    if (font.size() > 4 && font.compare(font.size() - 4, 4, ".fnt") == 0) return text::bitmapMetrics(font);
-    return text::ttfMetrics(element.getFontSize());
+    if (font.size() > 4 && font.compare(font.size() - 4, 4, ".fnt") == 0) return {text::bitmapMetrics(font)};
+    const RichText::AdvanceMeasurer& real = advanceMeasurer();
+    return {text::ttfMetrics(element.getFontSize()), real ? &real : nullptr, &font};
 }
 
 // Builds the lines run by run; a run's text goes into pieces, a piece ends where its line does.
@@ -21,7 +45,7 @@ class LineBuilder {
 public:
     explicit LineBuilder(float wrapWidth) : _wrap(wrapWidth) { _lines.emplace_back(); }
 
-    void add(std::size_t element, std::u32string_view chars, const text::Metrics& metrics) {
+    void add(std::size_t element, std::u32string_view chars, const RunMetrics& metrics) {
         _element = element;
         _metrics = &metrics;
         for (char32_t c : chars) {
@@ -54,10 +78,13 @@ private:
         if (space != std::u32string::npos && space + 1 < _piece.size()) {
             carry = _piece.substr(space + 1);
             _piece.erase(space);
+        } else if (space == std::u32string::npos && !_lines.back().pieces.empty()) {
+            carry = std::move(_piece);  // a word that began this run moves whole, after the runs before it
+            _piece.clear();
         }
         newLine();
         _piece = std::move(carry);
-        _x = text::widthOf(_piece, *_metrics);
+        _x = _metrics->widthOf(_piece);
         if (!_piece.empty()) raiseLine();
     }
 
@@ -69,13 +96,14 @@ private:
 
     void flush() {
         RichTextLine& line = _lines.back();
-        const float width = text::widthOf(_piece, *_metrics);
+        const float width = _piece.empty() ? 0.f : _metrics->widthOf(_piece);
         if (!_piece.empty()) {
             RichTextPiece piece;
             piece.element = _element;
             piece.text = text::encodeUtf8(_piece);
             piece.origin = Vec2(line.width, 0.f);
             piece.size = Size(width, _metrics->lineHeight());
+            piece.measured = _metrics->real != nullptr;
             line.pieces.push_back(std::move(piece));
         }
         line.width += width;
@@ -88,7 +116,7 @@ private:
     std::u32string _piece;
     float _x = 0.f;
     std::size_t _element = 0;
-    const text::Metrics* _metrics = nullptr;
+    const RunMetrics* _metrics = nullptr;
 };
 
 }  // namespace
@@ -125,6 +153,14 @@ bool RichText::init() {
     if (!Widget::init()) return false;
     ignoreContentAdaptWithSize(true);
     return true;
+}
+
+void RichText::setAdvanceMeasurer(AdvanceMeasurer measurer) {
+    advanceMeasurer() = std::move(measurer);
+}
+
+bool RichText::hasAdvanceMeasurer() {
+    return static_cast<bool>(advanceMeasurer());
 }
 
 std::string RichText::getDescription() const {
@@ -190,7 +226,7 @@ void RichText::formatText() {
     for (std::size_t i = 0; i < _elements.size(); ++i) {
         const auto* run = dynamic_cast<const RichElementText*>(_elements[i].get());
         if (!run) continue;
-        const text::Metrics metrics = metricsOf(*run);
+        const RunMetrics metrics = metricsOf(*run);
         builder.add(i, text::decodeUtf8(run->getText()), metrics);
     }
     _lines = _elements.empty() ? std::vector<RichTextLine>() : builder.finish();
@@ -222,7 +258,9 @@ void RichText::draw(Renderer& renderer, const AffineTransform& world, uint8_t di
             textRun.text = piece.text;
             textRun.fontName = run->getFontName();
             textRun.fontSize = run->getFontSize();
-            textRun.dimensions = piece.size;
+            // A measured piece is as wide as its real text: drawn whole, never broken or squeezed
+            // again by the estimate.
+            textRun.dimensions = piece.measured ? Size(0.f, piece.size.height) : piece.size;
             const Color3B& c = run->getColor();
             textRun.color = Color3B(detail::scaleChannel(displayedColor.r, c.r),
                                     detail::scaleChannel(displayedColor.g, c.g),

@@ -196,6 +196,7 @@ private:
     }
 
     void maps() {
+        profile()->isFirstEnterGame = true;  // the stories' visit to the map has used it up
         Global::changeScene(1, 1);
         frames(kSettleFrames * 2);
         if (wanted("map_1_new")) stop("map_1_new");  // a new player: the first game's guide

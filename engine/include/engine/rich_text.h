@@ -6,6 +6,7 @@
 // from the top of that size; what does not fit below stays where it is laid (no clipping).
 // Lines stand one line height plus the vertical space apart (a negative space packs them).
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,7 @@ struct RichTextPiece {
     std::string text;         // UTF-8
     Vec2 origin;              // bottom left, node space
     Size size;                // design units
+    bool measured = false;    // by the front end's real advances (drawn as wide as it is)
 };
 
 struct RichTextLine {
@@ -79,6 +81,14 @@ public:
     RichElement* getElement(std::size_t index) const;  // null outside the range
 
     // --- Layout ----------------------------------------------------------------------------------
+    // The advance of a character in a TrueType run, in design units at the run's font size. A
+    // front end that draws with real fonts gives theirs, so runs join as they are drawn; without
+    // one (headless, or after setAdvanceMeasurer({})) the estimate of label.h is used. Rich texts
+    // laid out before a change keep their layout until formatted again.
+    using AdvanceMeasurer = std::function<float(char32_t c, const std::string& fontName, float fontSize)>;
+    static void setAdvanceMeasurer(AdvanceMeasurer measurer);
+    static bool hasAdvanceMeasurer();
+
     void setVerticalSpace(float space);  // design units between lines; may be negative
     float getVerticalSpace() const { return _verticalSpace; }
     void formatText();  // lays the runs out again (every change does it too)

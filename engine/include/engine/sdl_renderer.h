@@ -102,6 +102,11 @@ public:
     void beginStencilContent() override;
     void endStencil() override;
 
+    // --- Measuring text ---------------------------------------------------------------------
+    // The advance of c in design units at fontSize, as the real font draws it (measured at a
+    // large size, so it holds at any scale); the estimate when the font lacks the glyph.
+    float advanceOf(char32_t c, const std::string& fontName, float fontSize);
+
     // --- Looking at the screen (after a frame is drawn, before present) ---------------------
     FrameImage readFrame() const;                      // empty (one log line) on failure
     bool saveFrame(const std::string& pngPath) const;  // PNG; false and one log line on failure

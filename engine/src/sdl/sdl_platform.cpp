@@ -9,6 +9,7 @@
 #include "engine/director.h"
 #include "engine/glview.h"
 #include "engine/log.h"
+#include "engine/rich_text.h"
 #include "engine/texture.h"
 
 namespace engine::sdl {
@@ -111,6 +112,10 @@ bool SdlPlatform::init(const DesktopOptions& options) {
     Director* director = Director::getInstance();
     _renderer = renderer.get();
     director->setRenderer(std::move(renderer));
+    // Rich text is laid out with the widths the window's fonts draw, so its runs join.
+    RichText::setAdvanceMeasurer([drawing = _renderer](char32_t c, const std::string& font, float size) {
+        return drawing->advanceOf(c, font, size);
+    });
 
     auto* view = new SdlView(this);
     view->init(_options.title);
@@ -141,7 +146,10 @@ void SdlPlatform::shutdown() {
     }
     _audio = nullptr;
     if (_window) TextureCache::getInstance().setDecoder(TextureDecoder());
-    if (renderer()) director->setRenderer(nullptr);
+    if (renderer()) {
+        RichText::setAdvanceMeasurer({});
+        director->setRenderer(nullptr);
+    }
     _renderer = nullptr;
     if (_view) {
         if (director->getOpenGLView() == _view.get()) {

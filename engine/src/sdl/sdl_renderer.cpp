@@ -24,6 +24,7 @@ constexpr uint64_t kSweepEvery = 60;      // frames
 constexpr uint64_t kTextureMaxAge = 600;  // frames a picture stays uploaded without being drawn
 constexpr uint64_t kTextMaxAge = 120;     // frames a line of text stays rendered without being drawn
 constexpr int kMaxFontPixels = 400;
+constexpr float kMeasureScale = 4.f;  // advances are measured at four times the font size
 constexpr int kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
 
 // The content target holds premultiplied colour (drawing with the usual blend into a cleared
@@ -623,6 +624,13 @@ void SdlRenderer::drawText(const AffineTransform& world, const TextRun& run) {
             ++_stats.textLines;
         }
     }
+}
+
+float SdlRenderer::advanceOf(char32_t c, const std::string& fontName, float fontSize) {
+    const int pixels = std::min(kMaxFontPixels, std::max(2, static_cast<int>(std::lround(fontSize * kMeasureScale))));
+    const float pen = _text->advance(_text->resolveFont(fontName), pixels, c, _frame);
+    if (pen < 0.f) return text::ttfMetrics(fontSize).advance(c);
+    return pen * fontSize / static_cast<float>(pixels);
 }
 
 // --- Clipping -------------------------------------------------------------------------------------

@@ -114,6 +114,16 @@ const LineImage* TextPainter::line(const std::string& fontFile, int pixels, cons
     return &image;
 }
 
+float TextPainter::advance(const std::string& fontFile, int pixels, char32_t c, uint64_t frame) {
+    const std::string key = sizedKey(fontFile, pixels) + "#" + std::to_string(static_cast<uint32_t>(c));
+    if (auto it = _advances.find(key); it != _advances.end()) return it->second;
+    TTF_Font* f = font(fontFile, pixels, frame);
+    int minX = 0, maxX = 0, minY = 0, maxY = 0, pen = 0;
+    const bool known = f && TTF_GlyphIsProvided32(f, static_cast<Uint32>(c)) &&
+                       TTF_GlyphMetrics32(f, static_cast<Uint32>(c), &minX, &maxX, &minY, &maxY, &pen) == 0;
+    return _advances[key] = known ? static_cast<float>(pen) : -1.f;
+}
+
 const BitmapFontFile* TextPainter::bitmapFont(const std::string& fntFile) {
     auto it = _bitmapFonts.find(fntFile);
     if (it != _bitmapFonts.end()) return it->second.get();

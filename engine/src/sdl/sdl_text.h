@@ -40,6 +40,9 @@ public:
     const std::string& resolveFont(std::string_view fontName);
     // The line at `pixels` pixels of font size; null when it cannot be drawn (no font, empty).
     const LineImage* line(const std::string& fontFile, int pixels, const std::string& utf8, uint64_t frame);
+    // How far the pen moves after c at `pixels` pixels of font size; negative when the font
+    // cannot say (no font, no such glyph).
+    float advance(const std::string& fontFile, int pixels, char32_t c, uint64_t frame);
     // The bitmap font of a .fnt file with every page present; null (one log line the first
     // time) when the file or a page is missing.
     const BitmapFontFile* bitmapFont(const std::string& fntFile);
@@ -65,6 +68,7 @@ private:
     std::unordered_map<std::string, FontFile> _fontFiles;
     std::unordered_map<std::string, SizedFont> _fonts;                              // by file + size
     std::unordered_map<std::string, LineImage> _lines;                              // by file + size + text
+    std::unordered_map<std::string, float> _advances;                               // by file + size + character
     std::unordered_map<std::string, std::unique_ptr<BitmapFontFile>> _bitmapFonts;  // null: unusable
     int _rendered = 0;
 };
