@@ -132,5 +132,37 @@ TEST_F(TextRenderTest, RichTextRunsKeepTheirColoursInOrder) {
     EXPECT_LT(rightInk.r, 60);
 }
 
+TEST_F(TextRenderTest, RichTextRunsJoinAsTheFontDrawsThem) {
+    // Two runs meeting at one space: the widest blank between ink columns is about a space,
+    // never the room the estimate would leave for the first run.
+    constexpr float kSize = 40.f;
+    RichText* rich = RichText::create();
+    rich->pushBackElement(RichElementText::create(1, Color3B(255, 255, 255), 255, "Tap the first battle", "", kSize));
+    rich->pushBackElement(RichElementText::create(2, Color3B(255, 255, 255), 255, " to begin", "", kSize));
+    rich->setPosition(Vec2(320.f, 568.f));
+    scene()->addChild(rich);
+    ASSERT_TRUE(RichText::hasAdvanceMeasurer()) << "the window measures rich text with its fonts";
+    const FrameImage frame = drawFrame();
+
+    const Rect box = rich->getBoundingBox();
+    float widestBlank = 0.f, blank = 0.f;
+    bool inked = false;
+    float lastInk = box.getMinX();
+    for (float x = box.getMinX(); x < box.getMaxX(); x += 1.f) {
+        bool ink = false;
+        for (float y = box.getMinY(); y < box.getMaxY() && !ink; y += 1.f) ink = brightness(at(frame, Vec2(x, y))) > 150;
+        if (ink) {
+            if (inked) widestBlank = std::max(widestBlank, blank);
+            inked = true;
+            blank = 0.f;
+            lastInk = x;
+        } else {
+            blank += 1.f;
+        }
+    }
+    EXPECT_LT(widestBlank, kSize * 0.6f) << "a gap wider than a space between the runs";
+    EXPECT_GT(lastInk, box.getMaxX() - kSize) << "the text fills the box it was laid out in";
+}
+
 }  // namespace
 }  // namespace desktoptest

@@ -423,6 +423,35 @@ TEST_F(SizeTest, RichTextRunsFlowIntoLinesThatWrapAtTheWidth) {
     EXPECT_EQ(rich->getContentSize(), Size(150, 24));
 }
 
+TEST_F(SizeTest, RichTextTakesTheFrontEndsAdvancesAndWrapsAWordThatBeginsARunWhole) {
+    // A front end whose font draws every character 6 wide at size 20 (the estimate says 10).
+    RichText::setAdvanceMeasurer([](char32_t, const std::string& font, float size) {
+        return font == "arial.ttf" ? size * 0.3f : size;
+    });
+    struct Unset {
+        ~Unset() { RichText::setAdvanceMeasurer({}); }  // even when a check stops the test
+    } unset;
+    RichText* rich = RichText::create();
+    rich->pushBackElement(RichElementText::create(1, Color3B::WHITE, 255, "Tap the ", "arial.ttf", 20));
+    rich->pushBackElement(RichElementText::create(2, Color3B(255, 0, 0), 255, "red gem", "arial.ttf", 20));
+    ASSERT_EQ(rich->getLines().size(), 1u);
+    const RichTextPiece& second = rich->getLines()[0].pieces[1];
+    EXPECT_FLOAT_EQ(second.origin.x, 48.f) << "the second run starts where the first one's real text ends";
+    EXPECT_TRUE(second.measured);
+    EXPECT_EQ(rich->getContentSize(), Size(90, 24));
+
+    // 60 wide: "Tap the " fills 48 and "red" would cross the edge inside its own run.
+    rich->ignoreContentAdaptWithSize(false);
+    rich->setContentSize(Size(60, 85));
+    const auto& lines = rich->getLines();
+    ASSERT_EQ(lines.size(), 2u);
+    ASSERT_EQ(lines[0].pieces.size(), 1u) << "no piece of the red word is left on the first line";
+    EXPECT_EQ(lines[1].pieces[0].text, "red gem");
+    RichText::setAdvanceMeasurer({});
+    rich->formatText();
+    EXPECT_FALSE(rich->getLines()[0].pieces[0].measured) << "without a front end the estimate is back";
+}
+
 TEST_F(SizeTest, RichTextNewLinesAndLargerRunsSetTheLineHeights) {
     RichText* rich = RichText::create();
     rich->pushBackElement(RichElementText::create(0, Color3B::WHITE, 255, "a\n", "", 10));
