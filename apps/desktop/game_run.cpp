@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/game_application.h"
+#include "app/game_custom_event.h"
 #include "app/global.h"
 #include "app/loading.h"
 #include "board/map_board.h"
@@ -103,6 +104,7 @@ std::string GameRun::profileSummary() const {
 GameRun::GameRun(const DesktopGameOptions& options) : _options(options) {}
 
 GameRun::~GameRun() {
+    stopListeningToOrders();
     if (isSteady()) engine::setWallClock({});
 }
 
@@ -135,6 +137,7 @@ bool GameRun::launch(const engine::TextureDecoder& decoder, const std::string& f
     seedRandom(_options.seed);
     _app->initGLContextAttrs();
     if (!_app->applicationDidFinishLaunching()) return false;
+    listenToOrders();
     std::printf("Pellmoor: %s, profile in %s: %s\n", frontEnd.c_str(), _options.writable.c_str(),
                 profileSummary().c_str());
     if (isSteady())
@@ -209,9 +212,27 @@ void GameRun::noteMilestones(uint64_t frame) {
         printBoardCells(frame);
     }
     _boardReady = _boardReady ? battle != nullptr : ready;
+    for (const std::string& answer : _ordersAnswered) reach(frame, answer);
+    _ordersAnswered.clear();
     BaseUI* top = PublicPopWin::newestWin();
     if (top && top != _topWindow) reach(frame, windowKind(top) + " opens");
     _topWindow = top;
+}
+
+// What became of the orders the game placed, said as milestones after their frame.
+void GameRun::listenToOrders() {
+    _listeningToOrders = true;
+    GameCustomEvent* bus = GameCustomEvent::getInstance();
+    bus->addEventListener(this, "OrderSuccess", [this](const GameEvent&) { _ordersAnswered.push_back("order succeeded"); });
+    bus->addEventListener(this, "OrderFailed", [this](const GameEvent&) { _ordersAnswered.push_back("order failed"); });
+}
+
+void GameRun::stopListeningToOrders() {
+    if (!_listeningToOrders) return;
+    _listeningToOrders = false;
+    GameCustomEvent* bus = GameCustomEvent::getInstance();
+    bus->removeEventListener(this, "OrderSuccess");
+    bus->removeEventListener(this, "OrderFailed");
 }
 
 void GameRun::reach(uint64_t frame, const std::string& what) {
@@ -249,6 +270,7 @@ bool GameRun::stop(uint64_t frames) {
     const std::string file = UserData::getInstance()->getFilePath();
     // The teardown saves the same profile again; this save's answer is the one the player hears.
     const bool saved = UserData::getInstance()->saveData();
+    stopListeningToOrders();
     _app.reset();
     _dialogs.reset();  // after the teardown, which answers a question still open
     std::printf("Pellmoor: on screen at the end: %s\n", _endState.c_str());

@@ -27,7 +27,8 @@ class GameApplication;
 // A screen the run reached, at the frame after which it first showed.
 struct Milestone {
     uint64_t frame = 0;
-    std::string what;  // "loading screen", "every image loaded", "world map", "start window", ...
+    std::string what;  // "loading screen", "every image loaded", "world map", "start window opens",
+                       // "order succeeded", ...
 };
 
 class GameRun {
@@ -69,6 +70,8 @@ public:
 private:
     void feedTouchesOf(uint64_t frame);
     void noteMilestones(uint64_t frame);
+    void listenToOrders();
+    void stopListeningToOrders();
     void reach(uint64_t frame, const std::string& what);
     void printBoardCells(uint64_t frame) const;
     bool writeRecording(uint64_t frames) const;
@@ -82,6 +85,8 @@ private:
     std::size_t _nextTouch = 0;
     std::vector<TouchEvent> _recorded;  // every touch handed to the view, in order
     std::vector<Milestone> _milestones;
+    bool _listeningToOrders = false;
+    std::vector<std::string> _ordersAnswered;  // "order succeeded" / "order failed", heard this frame
     // What the screen showed after the last frame, to see what changed.
     bool _sawLoading = false, _sawLoaded = false, _onMap = false, _inBattle = false, _boardReady = false;
     const void* _topWindow = nullptr;

@@ -149,6 +149,13 @@ const profileSummary = (page) =>
 const profileStored = (page) =>
   page.evaluate(() => new Promise((resolve) => Module.pellmoorProfile.whenStored(() => resolve(Module.pellmoorProfile.writes))));
 
+// A finger's tap or a mouse click at a design point.
+async function tapAt(page, x, y, how) {
+  const p = designToPage(x, y);
+  if (how === 'touch') await page.touchscreen.tap(p.x, p.y);
+  else await page.mouse.click(p.x, p.y);
+}
+
 // --- Pixels ------------------------------------------------------------------------------------
 
 async function screenshot(page, name) {
@@ -328,11 +335,7 @@ test('touches, the mouse, Escape and the back action reach the game in a fresh p
 
   await log.waitFor('every image loaded', kMinute, true);
   const audioBefore = await page.evaluate(() => Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state);
-  const tapDesign = async (x, y, how) => {
-    const p = designToPage(x, y);
-    if (how === 'touch') await page.touchscreen.tap(p.x, p.y);
-    else await page.mouse.click(p.x, p.y);
-  };
+  const tapDesign = (x, y, how) => tapAt(page, x, y, how);
   // The loading screen's tap, as the trace's first touch: a finger.
   await tapDesign(320, 320, 'touch');
   await log.waitFor('story opens', kMinute, true);
@@ -364,6 +367,156 @@ test('touches, the mouse, Escape and the back action reach the game in a fresh p
                'the page stays, with its own history entry on top again');
   await screenshot(page, 'input-start-window');
   assert.deepEqual(log.lines.filter((l) => /page error|Aborted/.test(l)), []);
+  await context.close();
+});
+
+// --- The game's questions: the exit question and the sandbox purchase ------------------------
+
+const kBackKeyApart = 70;     // frames between back keys: the game hears one a second
+const kQuestionSettles = 40;  // frames for a question's mask to fade in and its panel to pop
+const kUncovered = [320, 200];             // design points: below the question's panel,
+const kPanelBody = [95, 590];              // inside its light frame, left of the words,
+const kYesButton = [320 + 135, 480];       // the middle of its yes button
+const kNoButton = [320 - 135, 480];        // and of its no button
+const kGetStarterPack = [320, 436];        // the starter pack's "Get it" button
+const brightness = (c) => c[0] + c[1] + c[2];
+const designPixel = (png, [x, y]) => { const p = designToPage(x, y); return patch(png, Math.round(p.x), Math.round(p.y), 1); };
+
+// Pixels of a design rectangle (left, bottom, width, height) that pass a test.
+function countPixels(png, [left, bottom, width, height], passes) {
+  const a = designToPage(left, bottom + height), b = designToPage(left + width, bottom);
+  let n = 0;
+  for (let y = Math.round(a.y); y < Math.round(b.y); ++y)
+    for (let x = Math.round(a.x); x < Math.round(b.x); ++x) n += passes(pixel(png, x, y)) ? 1 : 0;
+  return n;
+}
+
+// What a question window must show: the darkened map, the light panel with dark words, light
+// words on the title's ribbon, the green yes and the red no.
+function questionProblems(shot, before) {
+  const problems = [];
+  const was = brightness(designPixel(before, kUncovered)), now = brightness(designPixel(shot, kUncovered));
+  if (!(was > 60)) problems.push(`the map behind is not drawn (${was})`);
+  if (!(now * 2 < was)) problems.push(`the mask does not darken the map (${was} → ${now})`);
+  const body = designPixel(shot, kPanelBody);
+  if (!(body[0] > 200 && body[1] > 180 && body[2] > 130)) problems.push(`the panel's frame is not light: ${body}`);
+  // The page is 0.845 of the design's size: the desktop's pixel counts scale by its square.
+  const dark = countPixels(shot, [90, 560, 460, 180], (c) => brightness(c) < 330);
+  if (!(dark > 280)) problems.push(`no message on the panel (${dark} dark pixels)`);
+  const light = countPixels(shot, [200, 790, 240, 60], (c) => c[0] > 235 && c[1] > 235 && c[2] > 235);
+  if (!(light > 70)) problems.push(`no title on the ribbon (${light} light pixels)`);
+  const yes = designPixel(shot, [kYesButton[0] - 80, kYesButton[1] - 30]);
+  if (!(yes[1] > yes[0] + 40)) problems.push(`the yes button is not green: ${yes}`);
+  const no = designPixel(shot, [kNoButton[0] - 80, kNoButton[1] - 30]);
+  if (!(no[0] > no[1] + 40)) problems.push(`the no button is not red: ${no}`);
+  return problems;
+}
+
+test('the exit question and the sandbox purchase are game windows, answered by touch, mouse and keys', { timeout: 5 * kMinute }, async () => {
+  const context = await browser.createBrowserContext();  // a new player, with storage of its own
+  const page = await context.newPage();
+  await page.setViewport({ width: kWidth, height: kHeight, deviceScaleFactor: 1, hasTouch: true });
+  const log = watchConsole(page);
+  const frames = () => page.evaluate(() => Module._pellmoor_frames());
+  // Waits for the game to run n more frames (the page's own pace, however busy the machine).
+  const waitFrames = async (n) => {
+    const until = (await frames()) + n;
+    await page.waitForFunction((f) => Module._pellmoor_frames() >= f, { timeout: kMinute, polling: 50 }, until);
+  };
+  const questionsOpened = () => log.count('window PopQuestion opens');
+  const offersOpened = () => log.count('window (unnamed) opens');
+  // The back key (Escape, or the browser's back action) until the window that `opened` counts
+  // shows: on the map the back key offers the starter pack or asks the exit question by turns.
+  const backUntil = async (press, opened, what) => {
+    const before = opened();
+    for (let i = 0; i < 4 && opened() === before; ++i) {
+      await press();
+      await waitFrames(kBackKeyApart);
+    }
+    assert.equal(opened(), before + 1, `the back key on the map shows ${what}; the last lines:\n${log.lines.slice(-8).join('\n')}`);
+    await waitFrames(kQuestionSettles);
+  };
+  const escape = () => page.keyboard.press('Escape');
+  const goBack = () => page.evaluate(() => history.back());
+  const gold = async () => Number(/gold (\d+)/.exec(await profileSummary(page))[1]);
+
+  await page.goto(`${baseUrl}pellmoor.html`);
+  await log.waitFor('every image loaded', kMinute);
+  await tapAt(page, 320, 320, 'touch');  // the loading screen's tap
+  await log.waitFor('story opens', kMinute, true);
+  await waitFrames(90);
+  await tapAt(page, 320, 114, 'touch');  // the story goes
+  await waitFrames(150);
+  const map = await screenshot(page, 'questions-map');
+  assert.equal(await gold(), 50, 'a new player');
+
+  // The back key on the map offers the starter pack; its "Get it" places an order, which the
+  // sandbox asks about. "Fail" (the mouse) fails it and pays nothing.
+  const order = async () => {
+    await backUntil(escape, offersOpened, 'the starter pack');
+    const asked = questionsOpened();
+    await tapAt(page, ...kGetStarterPack, 'touch');
+    await waitFrames(kQuestionSettles);
+    assert.equal(questionsOpened(), asked + 1, `"Get it" asks the sandbox; the last lines:\n${log.lines.slice(-8).join('\n')}`);
+  };
+  const answers = () => log.lines.filter((l) => /^Pellmoor: frame \d+: order (succeeded|failed)$/.test(l));
+  await order();
+  const purchase = await screenshot(page, 'purchase-question');
+  assert.deepEqual(questionProblems(purchase.png, map.png), [], 'the purchase question on screen (purchase-question.png)');
+  assert.deepEqual(answers(), [], 'nothing is decided before the player answers');
+  await tapAt(page, ...kNoButton, 'mouse');
+  await log.waitFor(/^Pellmoor: frame \d+: order failed$/, kMinute, true);
+  assert.ok(log.lines.some((l) => /^Pellmoor: sandbox purchase of item \d+ x \d+ failed$/.test(l)), 'the sandbox failed it');
+  await waitFrames(kQuestionSettles);
+  assert.equal(await gold(), 50, 'a failed order pays nothing');
+
+  // The exit question: Escape asks it and Escape stays; the game goes on.
+  await backUntil(escape, questionsOpened, 'the exit question');
+  const exit = await screenshot(page, 'exit-question');
+  assert.deepEqual(questionProblems(exit.png, map.png), [], 'the exit question on screen (exit-question.png)');
+  await waitFrames(kBackKeyApart);
+  const stays = log.count('exit question answered stay');
+  await escape();
+  await log.waitFor('exit question answered stay', kMinute, stays > 0);
+  await waitFrames(kQuestionSettles);
+  const stayed = await screenshot(page, 'exit-question-stay');
+  assert.ok(brightness(designPixel(stayed.png, kUncovered)) * 2 > brightness(designPixel(map.png, kUncovered)),
+            'the question is gone and the map is lit again (exit-question-stay.png)');
+  assert.ok(log.lines.every((l) => !l.includes('closed after')), 'the game goes on');
+
+  // The starter pack again, and "Succeed" (a finger) credits its goods.
+  await order();
+  await tapAt(page, ...kYesButton, 'touch');
+  await log.waitFor(/^Pellmoor: frame \d+: order succeeded$/, kMinute, true);
+  await waitFrames(2 * kQuestionSettles);
+  assert.deepEqual(answers().map((l) => l.replace(/^.*: order /, '')), ['failed', 'succeeded'], 'one answer an order');
+  const paid = await gold();
+  assert.ok(paid > 50, `the starter pack's gold is credited (${paid})`);
+  await screenshot(page, 'purchase-succeeded');
+
+  // The browser's back action asks to leave; Enter leaves through the game's teardown: the
+  // profile is saved and written to IndexedDB, and the page says the game has closed.
+  await backUntil(goBack, questionsOpened, 'the exit question');
+  await page.keyboard.press('Enter');
+  await log.waitFor('exit question answered leave', kMinute, true);
+  const closed = await log.waitFor(/^Pellmoor: closed after \d+ frames; profile saved to /, kMinute, true);
+  assert.match(closed, new RegExp(`gold ${paid},`), 'the profile saved on leaving holds the gold paid for');
+  await page.waitForFunction(() => /has closed/.test(document.querySelector('#loading .status').textContent) &&
+                                   !document.getElementById('loading').hidden, { timeout: kMinute });
+  assert.equal(await page.evaluate(() => getComputedStyle(document.querySelector('#loading .bar')).display), 'none',
+               'no loading bar on the closed page');
+  const framesAtClose = await frames();
+  await new Promise((r) => setTimeout(r, 500));
+  assert.equal(await frames(), framesAtClose, 'no frames run after the game closed');
+  const gone = await screenshot(page, 'game-closed');
+  assert.ok(brightness(pixel(gone.png, kWidth / 2, kHeight / 4)) < 100, 'the closed page is dark (game-closed.png)');
+  assert.deepEqual(log.lines.filter((l) => /page error|Aborted|cannot be (asked|shown)|host has no method/.test(l)), []);
+
+  // A reload starts from what was stored: the gold the purchase paid.
+  const again = watchConsole(page);
+  await page.reload();
+  const launch = await again.waitFor(/ profile in \/profile\/: /);
+  assert.match(launch, new RegExp(`gold ${paid},`), `the reloaded page has the purchase's gold: ${launch}`);
   await context.close();
 });
 
