@@ -58,14 +58,6 @@ Vec2 centreOf(Node* node) {
     return node->convertToWorldSpace(Vec2(size.width * 0.5f, size.height * 0.5f));
 }
 
-template <class T>
-T* openWin() {
-    const auto& wins = PublicPopWin::getOpenWins();
-    for (auto it = wins.rbegin(); it != wins.rend(); ++it)
-        if (auto* win = dynamic_cast<T*>(it->get())) return win;
-    return nullptr;
-}
-
 Loading* loadingScreen() {
     Scene* scene = Director::getInstance()->getRunningScene();
     for (Node* child : scene ? scene->getChildren() : std::vector<Node*>{})
@@ -127,7 +119,7 @@ bool playLevelOne(double limitSeconds) {
     CheckPoint* node = Global::mainView->getCheckPoint(1);
     if (!node || !node->getButton()) return missing("level 1's node on the map");
     tap(centreOf(node->getButton()));
-    auto* start = openWin<StartGamePopWin>();
+    auto* start = PublicPopWin::newestOf<StartGamePopWin>();
     if (!start) return false;
     say("level 1's node: its start window opens");
     frames(30);
@@ -151,14 +143,14 @@ bool playLevelOne(double limitSeconds) {
             frames(1);
         }
     }
-    while (auto* award = openWin<FirstPassPopWin>()) {
+    while (auto* award = PublicPopWin::newestOf<FirstPassPopWin>()) {
         frames(30);
         say(std::string(award->getType() == 1 ? "first-clear award" : "star award") + ": " +
             std::to_string(award->getGold()) + " gold, " + std::to_string(award->getExp()) + " experience");
         award->btBackCallBack();
         frames(2);
     }
-    auto* victory = openWin<VictoryPopWin>();
+    auto* victory = PublicPopWin::newestOf<VictoryPopWin>();
     if (!victory) return false;
     say("victory window; back to the world map");
     frames(150);

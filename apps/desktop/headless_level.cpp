@@ -38,14 +38,6 @@ void frames(int n) {
     AutoPlayer::frames(n);
 }
 
-template <class T>
-T* openWin() {
-    const auto& wins = PublicPopWin::getOpenWins();
-    for (auto it = wins.rbegin(); it != wins.rend(); ++it)
-        if (auto* win = dynamic_cast<T*>(it->get())) return win;
-    return nullptr;
-}
-
 void setUpEngine(const HeadlessLevelOptions& options) {
     Director* director = Director::getInstance();
     director->setFrameSize(540.f, 960.f);
@@ -108,7 +100,7 @@ int playHeadlessLevel(const HeadlessLevelOptions& options) {
     for (long f = 0; f < limit && !player.isOver(); ++f) {
         BoardView* view = Global::boardView;
         MapBoard* board = view ? view->getMapBoard() : nullptr;
-        if (view && !targetSeen && openWin<TargetPopWin>()) {
+        if (view && !targetSeen && PublicPopWin::newestOf<TargetPopWin>()) {
             targetSeen = true;
             say(std::string("battle scene: the target window flies in (") +
                 (board->limitKind == LIMIT_TIME ? "seconds " : "moves ") + std::to_string(board->limitValue) +
@@ -118,7 +110,7 @@ int playHeadlessLevel(const HeadlessLevelOptions& options) {
             playing = true;
             say("the board is live");
         }
-        if (auto* award = openWin<FirstPassPopWin>()) {
+        if (auto* award = PublicPopWin::newestOf<FirstPassPopWin>()) {
             say(std::string(award->getType() == 1 ? "first-clear award" : "star award") + ": " +
                 std::to_string(award->getGold()) + " gold, " + std::to_string(award->getExp()) +
                 " experience");
@@ -140,8 +132,8 @@ int playHeadlessLevel(const HeadlessLevelOptions& options) {
         if (step == AutoPlayer::Step::ContinueRefused)
             say("out of moves: the continue window is turned down");
     }
-    if (openWin<VictoryPopWin>()) result = "victory";
-    if (openWin<FailedPopWin>()) result = "failure";
+    if (PublicPopWin::newestOf<VictoryPopWin>()) result = "victory";
+    if (PublicPopWin::newestOf<FailedPopWin>()) result = "failure";
     if (result.empty()) {
         say("the level did not end within " + std::to_string(static_cast<int>(options.limitSeconds)) + " s");
         Director::getInstance()->reset();

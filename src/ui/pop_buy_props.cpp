@@ -61,13 +61,25 @@ void PopBuyProps::loadRes() {
     const std::string n = std::to_string(_prop);
     setTextValue("PBP_propName", textOf(texts, "propName" + n));
     setTextValue("PBP_propDesc", textOf(texts, "propDesc" + n));
-    for (int k = 1; k <= 3; ++k)
-        setPicture("PBP_propImg_" + std::to_string(k), goods_effect::propPicture(_prop));
+    showPackPictures(packSizeOf(_prop));
     setValue("BitmapFontLabel_3_0", std::to_string(packSizeOf(_prop)));
     setValue("PopBuyProps_price2", std::to_string(goldPriceOf(_prop)));
     const bool host = isSoldByHost(_prop);
     for (const char* name : {"PopBuyProps_price2", "PBP_goldIcon_1", "PBP_goldIcon_2"}) visible(name, !host);
     visible("pay_5_2", host);
+}
+
+// One picture per unit in the pack, in a row centred on the window.
+void PopBuyProps::showPackPictures(int units) {
+    constexpr float kSpacing = 120.f;
+    for (int k = 1; k <= kPackPictures; ++k) {
+        Node* image = getWidgetByName("PBP_propImg_" + std::to_string(k));
+        if (!image) continue;
+        image->setVisible(k <= units);
+        if (k > units) continue;
+        setPictureOf(image, goods_effect::propPicture(_prop));
+        image->setPositionX((static_cast<float>(k) - (static_cast<float>(units) + 1.f) / 2.f) * kSpacing);
+    }
 }
 
 void PopBuyProps::onEnter() {

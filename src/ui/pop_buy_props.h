@@ -10,6 +10,7 @@ public:
     using BaseUI::init;
 
     static constexpr int kGoldPackSize = 3;
+    static constexpr int kPackPictures = 4;  // the largest pack: one picture per unit
     static constexpr int kUnknownPrice = 99999999;  // a prop without a pack is never affordable
     static constexpr const char* kTextFile = "Plist/text.plist";
 
@@ -31,6 +32,7 @@ public:
 
 private:
     void buyWithGoldOrOfferGold();
+    void showPackPictures(int units);  // the prop's picture once per unit of the pack
 
     int _prop = 0;
 };

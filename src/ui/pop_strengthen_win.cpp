@@ -154,7 +154,7 @@ void PopStrengthenWin::highlightTab() {
         const bool selected = k == _selected;
         visible("PopStrengthen_img_2_" + n(k), selected);
         if (auto* text = getWidget<Text>("Text_1_" + n(k))) {
-            text->setTextColor(selected ? Color4B(255, 230, 120, 255) : Color4B(200, 200, 200, 255));
+            text->setTextColor(selected ? Color4B(255, 236, 150, 255) : Color4B(255, 255, 255, 255));
         }
     }
 }

@@ -135,6 +135,14 @@ public:
     static bool isOpen(const std::string& name);  // a window of that node name is listed
     static bool isUniqueOpen(WinKind kind);       // a unique kind whose window is already open
     static BaseUI* newestWin();                   // null when none is open
+    // The newest open window of a class; null when none.
+    template <class T>
+    static T* newestOf() {
+        const auto& wins = getOpenWins();
+        for (auto it = wins.rbegin(); it != wins.rend(); ++it)
+            if (auto* win = dynamic_cast<T*>(it->get())) return win;
+        return nullptr;
+    }
     // Where windows go: the world-map root, else the battle root, else the running scene.
     static engine::Node* windowParent();
 };

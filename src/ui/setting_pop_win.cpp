@@ -44,9 +44,7 @@ void SettingPopWin::showBattleButtons() {
     setPicture("PopSetting_img_btnAbout", "pellmoorUI/images/PopSetting_img_btnQuit.png");
     setPicture("PopSetting_img_title", "pellmoorUI/images/PopSetting_img_title2.png");
     // These pictures carry their own words.
-    for (const char* label : {"PopSetting_text_help", "PopSetting_text_about", "PopSetting_text_title"}) {
-        visible(label, false);
-    }
+    visible("PopSetting_text_title", false);
 }
 
 void SettingPopWin::wireButtons() {

@@ -45,11 +45,7 @@ protected:
     // The open window of a class, newest first; null when none.
     template <class T>
     T* openWin() const {
-        const auto& wins = PublicPopWin::getOpenWins();
-        for (auto it = wins.rbegin(); it != wins.rend(); ++it) {
-            if (auto* win = dynamic_cast<T*>(it->get())) return win;
-        }
-        return nullptr;
+        return PublicPopWin::newestOf<T>();
     }
 
     // The in-level dialogue on the battle scene, or null.

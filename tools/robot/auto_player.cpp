@@ -24,14 +24,6 @@ namespace {
 const Vec2 kScreenTap(320.f, 1000.f);  // above the board: nothing there but windows and masks
 
 template <class T>
-T* openWin() {
-    const auto& wins = PublicPopWin::getOpenWins();
-    for (auto it = wins.rbegin(); it != wins.rend(); ++it)
-        if (auto* win = dynamic_cast<T*>(it->get())) return win;
-    return nullptr;
-}
-
-template <class T>
 T* childOf(Node* parent) {
     if (!parent) return nullptr;
     for (Node* child : parent->getChildren())
@@ -66,7 +58,7 @@ NewGuild* AutoPlayer::guide() {
 }
 
 bool AutoPlayer::isOver() const {
-    return openWin<VictoryPopWin>() || openWin<FailedPopWin>();
+    return PublicPopWin::newestOf<VictoryPopWin>() || PublicPopWin::newestOf<FailedPopWin>();
 }
 
 bool AutoPlayer::isPlayable() const {
@@ -121,12 +113,12 @@ AutoPlayer::Step AutoPlayer::step() {
         tap(Vec2(320.f, 568.f));
         return Step::WinOverlay;
     }
-    if (auto* award = openWin<FirstPassPopWin>()) {
+    if (auto* award = PublicPopWin::newestOf<FirstPassPopWin>()) {
         frames(30);
         award->btBackCallBack();
         return Step::Award;
     }
-    if (auto* more = openWin<ContinuePlayPopWin>(); more && refuseContinue) {
+    if (auto* more = PublicPopWin::newestOf<ContinuePlayPopWin>(); more && refuseContinue) {
         frames(20);
         more->btBackCallBack();
         return Step::ContinueRefused;

@@ -2,7 +2,7 @@
 // Who touches the screen during a simulated game. The bot's player does what a player does,
 // and only with touches: it skips the in-level dialogue, closes the target window, plays the
 // board with its bot (one drag per move, whenever the board takes one), taps the win overlay
-// and the award windows, takes or turns down continues as its spec says, and from the result
+// and the award windows, takes or turns down continues as its game asks, and from the result
 // window goes back to the world map. The replay player feeds the touches of a trace at their
 // frames.
 

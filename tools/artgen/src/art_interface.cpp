@@ -201,14 +201,14 @@ Canvas softFrame() {
     return c;
 }
 
-// A switch of the settings window, 160 x 64: the knob on the right when on.
+// A switch of the settings window, 160 x 64: the knob on the right when on. The layout writes
+// "On" or "Off" on the free side, so the face stays dark enough for white text.
 Canvas toggle(bool on) {
     Canvas c(160, 64);
-    const Colour colour = on ? kGreenButton : kGreyButton;
+    const Colour colour = on ? rgb(28, 96, 32) : rgb(90, 90, 102);
     c.fill(shape::box(80.f, 32.f, 78.f, 30.f, 30.f), darker(colour, 0.4f));
     c.fill(shape::box(80.f, 32.f, 74.f, 26.f, 26.f), colour);
     c.fill(shape::circle(on ? 122.f : 38.f, 32.f, 23.f), rgb(250, 250, 250));
-    c.text(on ? "ON" : "OFF", 22.f, on ? 60.f : 100.f, 32.f, rgb(255, 255, 255));
     return c;
 }
 
@@ -482,6 +482,10 @@ void addInterfaceArt(std::vector<Asset>& out) {
     out.push_back(picture("pellmoorUI/images/PopSetting_img_off.png", [] { return toggle(false); }));
     out.push_back(picture("pellmoorUI/images/PopSetting_img_btnQuit.png",
                           [] { return buttonFace(180, 64, kRedButton, "Quit"); }));
+    out.push_back(picture("pellmoorUI/images/PopSetting_img_btnHelp.png",
+                          [] { return buttonFace(180, 64, kBlueButton, "Help"); }));
+    out.push_back(picture("pellmoorUI/images/PopSetting_img_btnAbout.png",
+                          [] { return buttonFace(180, 64, kBlueButton, "About"); }));
     out.push_back(picture("pellmoorUI/images/PopSetting_img_btnAgain.png",
                           [] { return buttonFace(180, 64, kOrangeButton, "Retry"); }));
     out.push_back(picture("pellmoorUI/images/PopSetting_img_title2.png",

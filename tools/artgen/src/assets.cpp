@@ -12,6 +12,7 @@ std::vector<Asset> allAssets() {
     addInterfaceArt(out);
     addScreenArt(out);
     addMapArt(out);
+    addStoreArt(out);
     addPortraitArt(out);
     addEffectArt(out);
     addBoardEffectArt(out);

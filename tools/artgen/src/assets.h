@@ -54,6 +54,7 @@ void addBattleArt(std::vector<Asset>& out);     // enemies, bosses, bars, target
 void addInterfaceArt(std::vector<Asset>& out);  // icons, stars, banners, buttons, windows, fonts
 void addScreenArt(std::vector<Asset>& out);     // loading screen, map, level windows, battle header
 void addMapArt(std::vector<Asset>& out);        // the map's locked level
+void addStoreArt(std::vector<Asset>& out);      // tabs of the store and strengthening, the upgrade badge
 void addPortraitArt(std::vector<Asset>& out);   // the guide girl, dialogue portraits, info panels
 void addEffectArt(std::vector<Asset>& out);     // layout effects, enemy layouts, particles, atlases
 void addBoardEffectArt(std::vector<Asset>& out);  // the board's effect layouts and their pictures
