@@ -8,6 +8,8 @@
 #include "board/map_item.h"
 #include "board/random.h"
 #include "data/sys.h"
+#include "engine/clipping_node.h"
+#include "engine/draw_node.h"
 #include "data/sys_map.h"
 #include "engine/action.h"
 #include "engine/director.h"
@@ -22,6 +24,7 @@ MapBoard* s_instance = nullptr;
 
 constexpr int kMaxOpeningFills = 1000;  // a level that can never offer a move must not hang
 constexpr float kBoardBgHeight = 600.f;
+constexpr float kBoardBottom = 112.f + 24.f;  // the board's frame stands on the booster bar
 
 }  // namespace
 
@@ -60,6 +63,16 @@ MapBoard::~MapBoard() {
     if (s_instance == this) s_instance = nullptr;
 }
 
+// The pieces are cut to the board's frame: new ones slide in from its edge, never over the
+// panels around it.
+engine::Node* MapBoard::boardClip() {
+    const float left = engine::Director::getInstance()->getWinSize().width / 2.f - kBoardBgHeight / 2.f;
+    auto* frame = engine::DrawNode::create();
+    frame->drawSolidRect(engine::Vec2(left, kBoardBottom), engine::Vec2(left + kBoardBgHeight, kBoardBottom + kBoardBgHeight),
+                         engine::Color4F(1.f, 1.f, 1.f, 1.f));
+    return engine::ClippingNode::create(frame);
+}
+
 bool MapBoard::init() {
     if (!Layer::init()) return false;
     for (int pos = 0; pos < board::kCellCount; ++pos) {
@@ -71,13 +84,13 @@ bool MapBoard::init() {
     engine::Node** layers[] = {&gridLayer, &itemLayer, &coverLayer, &effectLayer};
     const char* names[] = {"gridLayer", "itemLayer", "coverLayer", "effectLayer"};
     for (int i = 0; i < 4; ++i) {
-        *layers[i] = engine::Node::create();
+        *layers[i] = i == 1 ? boardClip() : engine::Node::create();
         addChild(*layers[i], i + 1, names[i]);
     }
     boardBg = BoardSprite::create("UItex/board/board_bg.png");
     boardBg->setContentSize(engine::Size(kBoardBgHeight, kBoardBgHeight));
     boardBg->setPosition(engine::Director::getInstance()->getWinSize().width / 2.f,
-                         kBoardBgHeight / 2.f + 112.f + 24.f);
+                         kBoardBgHeight / 2.f + kBoardBottom);
     gridLayer->addChild(boardBg, -1);
     initWithMap(sysMap);
 

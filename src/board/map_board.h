@@ -34,6 +34,7 @@ public:
     explicit MapBoard(SysMap* map);        // stores the map and becomes the live board
     ~MapBoard() override;
     bool init() override;            // layers, background, cells, touch, profile, bus
+    static engine::Node* boardClip();  // the pieces' layer, cut to the board's frame
     void initWithMap(SysMap* map);   // copies the level's settings and builds the cells
     void debut();                    // opening fill (op-locked until start)
     void start();                    // releases the lock; the loop (and countdown) run

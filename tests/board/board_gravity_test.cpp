@@ -2,10 +2,13 @@
 // pieces enter at the bottom row, and the timings of both.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "board/map_board.h"
 #include "board/map_grid.h"
 #include "board/map_item.h"
 #include "boards.h"
+#include "engine/clipping_node.h"
 #include "support/board_fixture.h"
 #include "support/director_helpers.h"
 
@@ -49,6 +52,22 @@ TEST_F(BoardGravityTest, ARefillAloneStillPlaysTheRiseSound) {
     board->start();
     ASSERT_TRUE(runUntil([this]() { return piece(63) != nullptr; }, 1.0));
     EXPECT_EQ(soundsPlayed(11), 1);
+}
+
+TEST_F(BoardGravityTest, PiecesAreCutToTheBoardsFrameWhileTheyComeIn) {
+    layOut(boards::onMetal({{63, "."}}), {}, false);
+    auto* clip = dynamic_cast<engine::ClippingNode*>(board->itemLayer);
+    ASSERT_NE(clip, nullptr) << "the pieces' layer cuts them to the board";
+    float top = 0.f, bottom = 1e9f;
+    for (int pos = 0; pos < 64; ++pos) {
+        const engine::Vec2 at = board->itemLayer->convertToWorldSpace(cell(pos)->getPosition());
+        EXPECT_TRUE(clip->showsContentAt(at)) << "cell " << pos << " is inside the frame";
+        top = std::max(top, at.y);
+        bottom = std::min(bottom, at.y);
+    }
+    const float x = board->itemLayer->convertToWorldSpace(cell(0)->getPosition()).x;
+    EXPECT_FALSE(clip->showsContentAt(engine::Vec2(x, top + 80.f))) << "a piece coming in above the board";
+    EXPECT_FALSE(clip->showsContentAt(engine::Vec2(x, bottom - 80.f))) << "over the booster bar";
 }
 
 TEST_F(BoardGravityTest, TopFenceStopsTheRiseAndDiagonalsOnlyFillCellsNoColumnFeeds) {
