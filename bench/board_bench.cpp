@@ -79,8 +79,8 @@ public:
         for (int i = 0; i < n; ++i) engine::Director::getInstance()->mainLoop(1.f / 60.f);
     }
     bool still() const {
-        return board->opLockCount == 0 && !board->isLoopLocked() && !board->anyCellReserved() &&
-               board->idleTicks >= 2;
+        return board->state().opLockCount == 0 && !board->isLoopLocked() && !board->anyCellReserved() &&
+               board->state().idleTicks >= 2;
     }
 
     MapBoard* board = nullptr;
@@ -96,7 +96,7 @@ void BM_LoopTickStillBoard(benchmark::State& state) {
     long allocations = 0;
     long ticks = 0;
     for (auto _ : state) {
-        stage.board->idleTicks = 10;  // away from the settle, hint and watchdog ticks
+        stage.board->resetNochangeCnt();  // away from the settle, hint and watchdog ticks
         const long before = g_allocations.load();
         stage.board->loop(0.05f);
         allocations += g_allocations.load() - before;
@@ -110,7 +110,7 @@ void BM_CreateClearDataFullBoard(benchmark::State& state) {
     Stage stage(kQuiet);
     for (auto _ : state) {
         stage.board->createClearData();
-        benchmark::DoNotOptimize(stage.board->matchGroupCount);
+        benchmark::DoNotOptimize(stage.board->state().matchGroupCount);
     }
 }
 BENCHMARK(BM_CreateClearDataFullBoard);

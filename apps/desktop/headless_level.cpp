@@ -103,7 +103,7 @@ int playHeadlessLevel(const HeadlessLevelOptions& options) {
         if (view && !targetSeen && PublicPopWin::newestOf<TargetPopWin>()) {
             targetSeen = true;
             say(std::string("battle scene: the target window flies in (") +
-                (board->limitKind == LIMIT_TIME ? "seconds " : "moves ") + std::to_string(board->limitValue) +
+                (board->state().limitKind == LIMIT_TIME ? "seconds " : "moves ") + std::to_string(board->state().limitValue) +
                 ")");
         }
         if (!playing && player.isPlayable()) {
@@ -117,7 +117,7 @@ int playHeadlessLevel(const HeadlessLevelOptions& options) {
         }
         if (view && view->getChildByName("mask")) {
             say("targets met after " + std::to_string(player.moves) + " moves, score " +
-                std::to_string(board->score) + ", " + std::to_string(board->getStar()) +
+                std::to_string(board->state().score) + ", " + std::to_string(board->getStar()) +
                 " stars; the win overlay waits for a tap");
         }
         const AutoPlayer::Step step = player.step();

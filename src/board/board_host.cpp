@@ -12,6 +12,7 @@ public:
     void armEnemyTurn() override {}
     void releaseEnemyBoardLocks() override {}
     int enemiesLeftForTarget(int) override { return 0; }
+    int enemiesAtStartForTarget(int) override { return 0; }
     bool isCaptiveLost() override { return false; }
     void updateEnemyBuffs() override {}
     void damageAllEnemies(int) override {}

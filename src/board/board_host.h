@@ -41,6 +41,7 @@ public:
     virtual void armEnemyTurn() = 0;                       // this turn cleared cells: enemies may strike
     virtual void releaseEnemyBoardLocks() = 0;             // watchdog: clear its op lock and busy flag
     virtual int enemiesLeftForTarget(int targetKind) = 0;  // counter read by target kinds 1 2 4 7 9
+    virtual int enemiesAtStartForTarget(int targetKind) = 0;  // that counter when loading finished
     virtual bool isCaptiveLost() = 0;                      // a captive of the current wave has died
     virtual void updateEnemyBuffs() = 0;                   // one settled clearing turn has passed
     virtual void damageAllEnemies(int hitPoints) = 0;      // colour + colour sweep lands

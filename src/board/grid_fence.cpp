@@ -33,7 +33,7 @@ void GridFence::setGridFence(int side, int n) {
     } else {
         setPosition(getPosition() - engine::Vec2(36.f, 0.f));
     }
-    if (!getParent() && board->coverLayer) board->coverLayer->addChild(this);
+    if (!getParent() && board->state().coverLayer) board->state().coverLayer->addChild(this);
 }
 
 void GridFence::subIt() {

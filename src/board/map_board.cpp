@@ -44,8 +44,9 @@ MapBoard* MapBoard::create(SysMap* map) {
     return board;
 }
 
-MapBoard::MapBoard(SysMap* map) : sysMap(map), _host(&battlelessBoardHost()) {
+MapBoard::MapBoard(SysMap* map) : _host(&battlelessBoardHost()) {
     s_instance = this;
+    sysMap = map;
     levelId = map ? map->levelId : 0;
     pointGiftId = Global::getPointGiftId(levelId, 2);
 }

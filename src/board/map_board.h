@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "board/board_host.h"
+#include "board/board_state.h"
 #include "board/board_types.h"
 #include "engine/layer.h"
 
@@ -27,7 +28,9 @@ class MapGrid;
 class MapItem;
 class SysMap;
 
-class MapBoard : public engine::Layer {
+// The state is the board's private base: the board's own code names its fields directly, and
+// everyone else reads them through state().
+class MapBoard : public engine::Layer, private BoardState {
 public:
     // --- Creation and life ---
     static MapBoard* create(SysMap* map);  // builds cells and fences; null without a map
@@ -41,6 +44,7 @@ public:
     static MapBoard* getInstance();  // the live board, or null
     void setHost(BoardHost* host);   // the battle around the board; null: no battle
     BoardHost& host() const { return *_host; }
+    const BoardState& state() const { return *this; }  // read-only: the display, tools and tests
 
     // --- Geometry ---
     MapGrid* getGridByPos(int pos) const;        // null outside 0..63
@@ -69,6 +73,9 @@ public:
 
     // --- Match scan ---
     void createClearData();  // match groups, kinds and specials of every cell
+    // The scan as the settle after the player's swap of a and b runs it, the pieces already in
+    // their new cells; the swap is remembered for the swing-back as after a real one.
+    void scanAfterSwap(int a, int b);
     void clearClearData();
 
     // --- Clearing effects ---
@@ -157,11 +164,21 @@ public:
     void doShuffle();
     void onShuffleClearDone();
 
+    // --- Looking ahead (robots and tools): the board is left exactly as it was ---
+    bool previewNextMove(std::array<int, 3>& hint);  // the move findNextMove would hint, if any
+    // Swaps the pieces of a and b, scans as if the player had swapped them, lets look read the
+    // cells' match data, then puts the pieces and the scan back.
+    void previewSwapScan(int a, int b, const std::function<void()>& look);
+
     // --- Obstacles ---
     void checkVolcanoAndPitch();  // at a clearing settle: poison takes one neighbour
+    void nextTurn() { ++turnCount; }  // a clearing turn has closed; poison spreads from the second
     bool checkDropBox() const { return pointGiftId != 0 && !boxDropped; }  // a reward box may still drop
+    bool isFirstTargetHalfDone();           // a countable first target is half-way: the box may drop
     void setDropBoxPending();               // an enemy fell: the box drops at the next settle
     void boxDropAnimation(float dt = 0.f);  // the box falls; its window opens at the end
+    void onGranaryCleared() { --granaryCount; }
+    void onPitchRemoved() { ++pitchRemoved; }  // a poison destroyed: it spreads no further this turn
 
     // --- Boosters (false: refused, nothing changed) ---
     bool initUseProps();          // no lock held and no mode armed; deselects
@@ -181,75 +198,11 @@ public:
     // --- Tutorial restriction ---
     bool setOnlyEnableGrid(int cell, MoveDirection dir);  // false when both slots are taken
 
-    // --- Fields ---
-    SysMap* sysMap = nullptr;
-    int levelId = 0;
-    engine::Node* gridLayer = nullptr;
-    engine::Node* itemLayer = nullptr;
-    engine::Node* coverLayer = nullptr;
-    engine::Node* effectLayer = nullptr;
-    std::array<int, 3> targetKinds{};
-    std::array<int, 3> rawTargets{};
-    std::array<int, 3> targetItemIds{};
-    std::array<int, 3> targetCounts{};
-    int limitKind = LIMIT_MOVES;
-    int limitValue = 0;
-    std::array<int, 3> starScores{};
-    int score = 0;
-    int granaryCount = 0, granaryTotal = 0;
-    int fogCellsLeft = 0, fogCellsTotal = 0;
-    std::array<GridFence*, 64> topFences{};
-    std::array<GridFence*, 64> leftFences{};
-    std::array<MapGrid*, 64> grids{};
-    BoardSprite* boardBg = nullptr;
-    int idleTicks = 10;
-    int propsStatus = 0;
-    std::array<int, 3> buffValues{};
-    std::array<int, 3> buffChances{};
-    int clearedCount = 0;
-    int turnCount = 1;
-    int attackUpTurns = 0;
-    std::array<uint8_t, 64> presetCells{};
-    int lastTouched = 0;
-    bool dragDone = false;
-    std::array<int, 5> itemWeights{};
-    std::array<int, 5> realItemIds{1, 2, 3, 4, 5};
-    std::array<int, 3> hintMove{-1, -1, -1};
-    int comboCount = 1;
-    int swappedA = board::kNoCell, swappedB = board::kNoCell;
-    int opLockCount = 0, loopLockCount = 0;
-    bool clockHeld = false;
-    bool moveSpent = false;
-    MapGrid* selectedGrid = nullptr;
-    int gameOverStage = 0;
-    int continueCount = 0;
-    int pitchRemoved = 0;
-    std::array<int, 2> guideCells{board::kNoCell, board::kNoCell};
-    std::array<int, 2> guideDirs{};
-    int statusLatch = 0;
-    int swapCount = 0;
-    int matchGroupCount = 0;
-    std::array<engine::Node*, 3> hintNodes{};
-    engine::Point propsPos;
-    int shieldsGiven = 0;
-    bool waveReady = true;
-    bool ended = false, dropBoxPending = false, boxDropped = false;
-    bool activatePending = false, rangeSoundPending = false;
-    int pointGiftId = 0;
-    int liveBullets = 0;
-    bool ready = false;
-    bool shuffling = false;                    // a reshuffle is under way (banner, shrink and grow)
-    std::array<int, 3> hintShown{-1, -1, -1};  // cells whose hint animation runs
-    bool settleDue = false;      // the board changed since the last settle: settle once the locks allow
-    bool swapRunning = false;    // two pieces are on their way to each other's cell
-    bool piecesMoving = false;   // the last tick filled, moved or cleared: a cascade is under way
-    bool turnLockHeld = false;   // the swap's lock that its settle releases
-    int clearedAtTurnClose = 0;  // clearedCount when a settle last closed a turn
-    bool moveCheckDue = false;   // look for a move (or reshuffle) at the next still, unlocked tick
-    bool boardLost = false;      // the level is lost on the board; the status check reports it
-    bool winWaiting = false;     // the stars wait for the last straight shots to land
-
 private:
+    // The cells and their pieces are part of the board: they keep its counters as they change.
+    friend class MapGrid;
+    friend class MapItem;
+
     // --- Touches ---
     // The enemies' turn, a decided level, a lock held or a cascade under way: no touch is taken.
     bool refusesTouch() const;

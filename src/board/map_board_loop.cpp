@@ -202,6 +202,7 @@ void MapBoard::onAllActionFinished() {
     host().markEnemyBoardBusy();
     swappedA = swappedB = board::kNoCell;
     GameCustomEvent::getInstance()->dispatch("MapBoardAllActionFinished");
+    if (checkDropBox() && isFirstTargetHalfDone()) dropBoxPending = true;
     // The box is marked dropped when its fall is scheduled, so that a settle or a fallen enemy
     // in the 1.5 s before it cannot ask for a second one.
     if (dropBoxPending && boxDropped) dropBoxPending = false;
@@ -254,7 +255,7 @@ void MapBoard::releaseTurnLock() {
 
 void MapBoard::closeClearingTurn() {
     checkVolcanoAndPitch();
-    ++turnCount;
+    nextTurn();
     if (attackUpTurns > 0) --attackUpTurns;
     for (MapGrid* cell : grids)
         if (MapItem* piece = cell->getItem()) piece->updateBuffs();

@@ -208,7 +208,7 @@ void playFlash(MapBoard* owner, const std::string& layout, engine::Point boardPo
     engine::Node* layer = owner->host().battleEffectLayer();
     engine::Point at = owner->convertToWorldSpace(boardPos);
     if (!layer) {
-        layer = owner->effectLayer;
+        layer = owner->state().effectLayer;
         at = boardPos;
     } else {
         at = layer->convertToNodeSpace(at);
@@ -262,7 +262,7 @@ void MapItem::attackCol(engine::Point cellPos) {
 
 void MapItem::attackRange(int hits) {
     MapBoard* owner = board();
-    if (grid) playLayoutOnce(owner->effectLayer, "export/item/item_0_8.csb", grid->getPosition(), 0, {});
+    if (grid) playLayoutOnce(owner->state().effectLayer, "export/item/item_0_8.csb", grid->getPosition(), 0, {});
     playSound(Sound::ItemRangeClear);
     BoardShot shot;
     shot.kind = ShotKind::Range;
@@ -275,7 +275,7 @@ void MapItem::attackRange(int hits) {
 
 void MapItem::attackBigRange(int hits) {
     MapBoard* owner = board();
-    if (grid) playLayoutOnce(owner->effectLayer, "export/item/item_0_8.csb", grid->getPosition(), 0, {});
+    if (grid) playLayoutOnce(owner->state().effectLayer, "export/item/item_0_8.csb", grid->getPosition(), 0, {});
     playSound(Sound::ItemRangeClear);
     BoardShot shot;
     shot.kind = ShotKind::BigRange;
@@ -299,7 +299,7 @@ bool MapItem::baseClear(int state, const char* effect) {
     MapBoard* owner = board();
     if (!owner || !grid) return false;
     owner->setOpLock();
-    playLayoutOnce(owner->effectLayer, effect, getPosition(), 0, {});
+    playLayoutOnce(owner->state().effectLayer, effect, getPosition(), 0, {});
     for (int slot = 0; slot < 3; ++slot) {
         if (owner->targetItemIds[slot] != itemId) continue;
         if (owner->targetCounts[slot] > 0) --owner->targetCounts[slot];

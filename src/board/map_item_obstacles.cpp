@@ -9,7 +9,7 @@ namespace {
 
 void playEffect(MapItem* piece, const std::string& layout) {
     MapBoard* board = MapBoard::getInstance();
-    if (board) playLayoutOnce(board->effectLayer, layout, piece->getPosition(), 0, {});
+    if (board) playLayoutOnce(board->state().effectLayer, layout, piece->getPosition(), 0, {});
 }
 
 std::string numberedPicture(int id, int n) {
@@ -98,7 +98,7 @@ bool MapItem_9::clear(int) {
         engine::Spawn::create(engine::MoveBy::create(0.24f, engine::Vec2(0.f, 72.f)),
                               engine::FadeTo::create(0.24f, 56)),
         engine::RemoveSelf::create()));
-    board->effectLayer->addChild(award);
+    board->state().effectLayer->addChild(award);
     return true;
 }
 
@@ -107,7 +107,7 @@ void MapItem_9::onClearDone(MapItemBuff) {
     MapBoard* board = MapBoard::getInstance();
     grid->occupied = false;
     board->unsetOpLock();
-    --board->granaryCount;
+    board->onGranaryCleared();
     UserData::getInstance()->addExp(5);
     removeFromParent();
 }
@@ -134,7 +134,7 @@ void MapItem_10::onClearDone(MapItemBuff) {
     engine::RefPtr<MapItem> keep(this);
     MapBoard* board = MapBoard::getInstance();
     grid->occupied = false;
-    ++board->pitchRemoved;
+    board->onPitchRemoved();
     board->unsetOpLock();
     removeFromParent();
 }

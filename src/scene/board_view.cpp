@@ -357,7 +357,7 @@ void BoardView::finishCountdown() {
     }
     if (!_mapBoard) return;
     _mapBoard->resumeLoop();
-    if (_mapBoard->limitValue < 1) {
+    if (_mapBoard->state().limitValue < 1) {
         _mapBoard->addLimitValue(kTimeBonus);
         updateMapLimitValue();
     } else {
@@ -391,10 +391,10 @@ void BoardView::boardViewLoop(float dt) {
         }
     }
 
-    if (!_targetWinShown && _enemyBoard->debutFinished && _mapBoard->ready) {
+    if (!_targetWinShown && _enemyBoard->debutFinished && _mapBoard->state().ready) {
         _targetWinShown = true;
-        if (!PublicPopWin::showTargetWin(static_cast<MapLimit>(_mapBoard->limitKind))) {
-            onTargetWinClosed(static_cast<MapLimit>(_mapBoard->limitKind));  // no window: start anyway
+        if (!PublicPopWin::showTargetWin(static_cast<MapLimit>(_mapBoard->state().limitKind))) {
+            onTargetWinClosed(static_cast<MapLimit>(_mapBoard->state().limitKind));  // no window: start anyway
         }
     }
 
@@ -412,7 +412,7 @@ void BoardView::boardViewLoop(float dt) {
     if (_recheck && !stillLocked) {
         _recheck = false;
         evaluateTargets();
-    } else if (!stillLocked && _mapBoard->limitValue == 0 && !_startPending) {
+    } else if (!stillLocked && _mapBoard->state().limitValue == 0 && !_startPending) {
         evaluateTargets();
     } else {
         setTarget();
@@ -452,7 +452,7 @@ void BoardView::playedUpdateScore(float) {
         return;
     }
     setHudValue("score", std::to_string(_shownScore));
-    const int three = _mapBoard ? _mapBoard->starScores[2] : 0;
+    const int three = _mapBoard ? _mapBoard->state().starScores[2] : 0;
     if (auto* bar = hudWidget<LoadingBar>("BoardView_barScore"); bar && three > 0) {
         bar->setPercent(std::min(100.f, static_cast<float>(_shownScore) / static_cast<float>(three) * 100.f));
     }
@@ -472,7 +472,7 @@ void BoardView::lightStarsUpTo(int stars) {
 
 int BoardView::getStartByScore(int score) const {
     if (!_mapBoard) return 0;
-    const auto& s = _mapBoard->starScores;
+    const auto& s = _mapBoard->state().starScores;
     if (score >= s[2]) return 3;
     if (score >= s[1]) return 2;
     if (score >= s[0]) return 1;
@@ -482,7 +482,7 @@ int BoardView::getStartByScore(int score) const {
 void BoardView::initBar() {
     Node* bar = hudWidget("BoardView_barScore");
     if (!bar || !_mapBoard) return;
-    const auto& s = _mapBoard->starScores;
+    const auto& s = _mapBoard->state().starScores;
     const float width = bar->getContentSize().width;
     const float three = s[2] > 0 ? static_cast<float>(s[2]) : 1.f;
     const float xs[3] = {width * (1.f - static_cast<float>(s[0]) / three),
@@ -516,7 +516,7 @@ void removePulse(Node* parent) {
 
 void BoardView::updateMapLimitValue() {
     if (!_mapBoard) return;
-    const int value = _mapBoard->limitValue;
+    const int value = _mapBoard->state().limitValue;
     setHudValue("round", std::to_string(value));
     Node* round = hudWidget("round");
     if (!round) return;
@@ -528,7 +528,7 @@ void BoardView::updateMapLimitValue() {
     }
     if (_bonusTime || !parent) return;
     removePulse(parent);
-    if (value <= 0 && _mapBoard->limitKind != LIMIT_TIME) return;  // nothing left to warn about
+    if (value <= 0 && _mapBoard->state().limitKind != LIMIT_TIME) return;  // nothing left to warn about
     SoundMgr::getInstance()->playSound(kSoundCountdown);
     auto* copy = TextBMFont::create(std::to_string(value), "");
     if (auto* source = dynamic_cast<TextBMFont*>(round)) copy->setFntFile(source->getFntFile());
@@ -536,7 +536,7 @@ void BoardView::updateMapLimitValue() {
     copy->setScale(2.f);
     copy->setOpacity(0);
     parent->addChild(copy, round->getLocalZOrder() + 1, kPulseTag);
-    if (_mapBoard->limitKind == LIMIT_TIME) {
+    if (_mapBoard->state().limitKind == LIMIT_TIME) {
         copy->runAction(Sequence::create(
             Spawn::create(ScaleTo::create(0.15f, 1.f), FadeTo::create(0.15f, 255)), RemoveSelf::create()));
         return;
@@ -551,12 +551,12 @@ void BoardView::updateMapLimitValue() {
 
 void BoardView::setTarget() {
     if (!_mapBoard) return;
-    setHudValue("round", std::to_string(_mapBoard->limitValue));
+    setHudValue("round", std::to_string(_mapBoard->state().limitValue));
     int used = 0;
     for (int slot = 1; slot <= 3; ++slot)
-        used += _mapBoard->targetKinds[static_cast<std::size_t>(slot - 1)] ? 1 : 0;
+        used += _mapBoard->state().targetKinds[static_cast<std::size_t>(slot - 1)] ? 1 : 0;
     for (int slot = 1; slot <= 3; ++slot) {
-        const int kind = _mapBoard->targetKinds[static_cast<std::size_t>(slot - 1)];
+        const int kind = _mapBoard->state().targetKinds[static_cast<std::size_t>(slot - 1)];
         showHudWidget("target" + std::to_string(slot), kind != 0);
         if (kind == 0) continue;
         refreshTargetSlot(slot);
@@ -568,10 +568,10 @@ void BoardView::setTarget() {
 
 void BoardView::refreshTargetSlot(int slot) {
     const std::size_t i = static_cast<std::size_t>(slot - 1);
-    const int kind = _mapBoard->targetKinds[i];
+    const int kind = _mapBoard->state().targetKinds[i];
     // Enemy targets count down from the enemies the board loaded, not from the level's figure.
     const bool enemyCount = kind == 4 || kind == 7 || kind == 9;
-    const int atStart = enemyCount ? EnemySide::enemiesAtStartForTarget(kind) : _mapBoard->rawTargets[i];
+    const int atStart = enemyCount ? EnemySide::enemiesAtStartForTarget(kind) : _mapBoard->state().rawTargets[i];
     auto ratio = [](int a, int b) { return std::to_string(a) + "/" + std::to_string(b); };
     int left = 0;
     std::string text;
@@ -589,7 +589,7 @@ void BoardView::refreshTargetSlot(int slot) {
             break;
         case 3: {
             const int saved = _enemyBoard ? _enemyBoard->hostageTotal : 0;
-            text = ratio(saved, _mapBoard->rawTargets[i]);
+            text = ratio(saved, _mapBoard->state().rawTargets[i]);
             picture = "target/enemy_6.png";
             break;
         }
@@ -599,14 +599,14 @@ void BoardView::refreshTargetSlot(int slot) {
             picture = "target/enemy_8.png";
             break;
         case 5:
-            left = _mapBoard->targetCounts[i];
+            left = _mapBoard->state().targetCounts[i];
             if (left < 0) return;
             text = std::to_string(left);
-            picture = "target/item_" + std::to_string(_mapBoard->targetItemIds[i]) + ".png";
+            picture = "target/item_" + std::to_string(_mapBoard->state().targetItemIds[i]) + ".png";
             break;
         case 6:
-            left = _mapBoard->granaryCount;
-            text = ratio(left, _mapBoard->granaryTotal);
+            left = _mapBoard->state().granaryCount;
+            text = ratio(left, _mapBoard->state().granaryTotal);
             picture = "target/item_9.png";
             break;
         case 7:
@@ -615,8 +615,8 @@ void BoardView::refreshTargetSlot(int slot) {
             picture = "target/enemy_10.png";
             break;
         case 8:
-            left = _mapBoard->fogCellsLeft;
-            text = ratio(left, _mapBoard->fogCellsTotal);
+            left = _mapBoard->state().fogCellsLeft;
+            text = ratio(left, _mapBoard->state().fogCellsTotal);
             picture = "target/fog_4.png";
             break;
         case 9: {
@@ -631,22 +631,13 @@ void BoardView::refreshTargetSlot(int slot) {
     const std::string n = std::to_string(slot);
     setHudValue("targetValue" + n, text);
     setHudPicture("target_pic_" + n, picture);
-    // Half-way through a countable first target the board may drop its reward box.
-    if (slot == 1 && (kind == 1 || kind == 5 || kind == 6 || kind == 7 || kind == 8)) {
-        int total = atStart;
-        if (kind == 5 && _mapBoard->sysMap) total = _mapBoard->sysMap->targetItemCounts[i];
-        if (kind == 6) total = _mapBoard->granaryTotal;
-        if (kind == 8) total = _mapBoard->fogCellsTotal;
-        if (kind == 1 && _enemyBoard) total = _enemyBoard->normalInit;
-        if (total / 2 >= left && _mapBoard->checkDropBox()) _mapBoard->dropBoxPending = true;
-    }
 }
 
 void BoardView::checkTargetStatus() {
     if (!_mapBoard) return;
     for (int slot = 1; slot <= 3; ++slot) {
         const std::size_t i = static_cast<std::size_t>(slot - 1);
-        if (_mapBoard->targetKinds[i] == 0 || _targetDone[i]) continue;
+        if (_mapBoard->state().targetKinds[i] == 0 || _targetDone[i]) continue;
         if (_mapBoard->isTargetDone(slot - 1)) showTargetDone(slot);
     }
 }
@@ -662,7 +653,7 @@ BoardView::TargetProgress BoardView::targetProgress(int slot) {
     TargetProgress out;
     if (!_mapBoard || slot < 1 || slot > 3) return out;
     const std::size_t i = static_cast<std::size_t>(slot - 1);
-    out.kind = _mapBoard->targetKinds[i];
+    out.kind = _mapBoard->state().targetKinds[i];
     if (out.kind == 0) return out;
     const std::string n = std::to_string(slot);
     if (auto* picture = hudWidget<ImageView>("target_pic_" + n)) out.picture = picture->getPicture().name;
@@ -999,6 +990,9 @@ void BoardView::releaseEnemyBoardLocks() {
 }
 int BoardView::enemiesLeftForTarget(int targetKind) {
     return EnemySide::enemiesLeftForTarget(targetKind);
+}
+int BoardView::enemiesAtStartForTarget(int targetKind) {
+    return EnemySide::enemiesAtStartForTarget(targetKind);
 }
 bool BoardView::isCaptiveLost() {
     return EnemySide::isCaptiveLost();

@@ -23,10 +23,10 @@ public:
     }
     bool isOpLocked() override { return board() && board()->isOpLocked(); }
     void addLiveBullet() override {
-        if (MapBoard* b = board()) ++b->liveBullets;
+        if (MapBoard* b = board()) b->addLiveBullet();
     }
     void removeLiveBullet() override {
-        if (MapBoard* b = board(); b && b->liveBullets > 0) --b->liveBullets;
+        if (MapBoard* b = board()) b->removeLiveBullet();
     }
     void checkNextMove() override {
         if (MapBoard* b = board()) b->checkNextMove();
@@ -34,30 +34,27 @@ public:
     bool couldGotoNextWave() override { return board() && board()->couldGotoNextWave(); }
     bool checkMapTarget() override { return board() && board()->checkMapTarget(); }
     bool isLevelOpen() override { return board() && board()->isLevelOpen(); }
-    bool isWaveReady() override { return board() && board()->waveReady; }
+    bool isWaveReady() override { return board() && board()->isWaveReady(); }
     void setWaveReady(bool ready) override {
-        if (MapBoard* b = board()) b->waveReady = ready;
+        if (MapBoard* b = board()) b->setWaveReady(ready);
     }
     void walkOn() override {
         if (MapBoard* b = board()) b->walkOn();
     }
     void addScore(int points) override {
-        MapBoard* b = board();
-        if (!b) return;
-        b->score += points;
-        _view.updateScore(Point(), b->score);
+        if (MapBoard* b = board()) b->addScore(points);
     }
     void playEnemyBeRescued(Point worldPos) override {
         if (MapBoard* b = board()) b->playEnemyBeRescued(worldPos);
     }
-    int getPropsStatus() override { return board() ? board()->propsStatus : 0; }
+    int getPropsStatus() override { return board() ? board()->getPropsStatus() : 0; }
     void setPropsStatus(int status) override {
-        if (MapBoard* b = board()) b->propsStatus = status;
+        if (MapBoard* b = board()) b->setPropsStatus(status);
     }
-    int firstTargetKind() override { return board() ? board()->targetKinds[0] : 0; }
+    int firstTargetKind() override { return board() ? board()->state().targetKinds[0] : 0; }
     bool checkDropBox() override { return board() && board()->checkDropBox(); }
     void setDropBoxPending() override {
-        if (MapBoard* b = board()) b->dropBoxPending = true;
+        if (MapBoard* b = board()) b->setDropBoxPending();
     }
     void playSkillEffect(int kind, std::function<void()> then) override {
         if (MapBoard* b = board()) {
@@ -66,7 +63,7 @@ public:
             then();
         }
     }
-    Node* effectLayer() override { return board() ? board()->effectLayer : nullptr; }
+    Node* effectLayer() override { return board() ? board()->state().effectLayer : nullptr; }
     Point cellWorldPosition(int cell) override {
         MapBoard* b = board();
         return b ? b->convertToWorldSpace(MapBoard::cellPosition(cell)) : Point();
@@ -101,7 +98,7 @@ public:
     Node* sceneRoot() override { return &_view; }
     void markTargetsChanged() override { _view.noteBoardChanged(); }
     void refreshScore() override {
-        if (MapBoard* b = _view.getMapBoard()) _view.updateScore(Point(), b->score);
+        if (MapBoard* b = _view.getMapBoard()) _view.updateScore(Point(), b->state().score);
     }
     void afterUseProps() override { _view.afterUseProps(); }
 

@@ -18,7 +18,7 @@ constexpr int kSoundAddTime = 20;
 constexpr const char* kCountdownKey = "continueCountdown";
 
 int limitKindOfLevel() {
-    if (MapBoard* board = MapBoard::getInstance()) return board->limitKind;
+    if (MapBoard* board = MapBoard::getInstance()) return board->state().limitKind;
     SysMap* map = Global::getSysMap();
     return map ? map->limitKind : LIMIT_MOVES;
 }
@@ -120,7 +120,7 @@ void ContinuePlayPopWin::showTipDone() {
     closePopWin();
     MapBoard* board = MapBoard::getInstance();
     if (!board) return;
-    if (board->limitKind == LIMIT_TIME) {
+    if (board->state().limitKind == LIMIT_TIME) {
         SoundMgr::getInstance()->playSound(kSoundAddTime);
         if (BoardView* view = Global::boardView) view->playCountdown();
         return;

@@ -47,9 +47,9 @@ namespace result_band {
 void fill(Node* panel, float top) {
     BoardView* view = Global::boardView;
     MapBoard* board = MapBoard::getInstance();
-    if (!panel || !view || !board || !board->sysMap) return;
+    if (!panel || !view || !board || !board->state().sysMap) return;
     float y = top - kLineHeight * 0.75f;
-    Text* score = bandText(panel, "Score  " + std::to_string(board->score), kScoreSize, kInk, 0.f, y, Vec2(0.5f, 0.5f));
+    Text* score = bandText(panel, "Score  " + std::to_string(board->state().score), kScoreSize, kInk, 0.f, y, Vec2(0.5f, 0.5f));
     score->setName("resultScore");
     for (int slot = 1; slot <= level_targets::kSlots; ++slot) {
         const BoardView::TargetProgress target = view->targetProgress(slot);
@@ -62,7 +62,7 @@ void fill(Node* panel, float top) {
         icon->setPosition(Vec2(kIconX, y));
         icon->setName("resultTargetIcon" + n);
         panel->addChild(icon, 2);
-        const std::string words = level_targets::startWindowText(*board->sysMap, slot) + "  " +
+        const std::string words = level_targets::startWindowText(*board->state().sysMap, slot) + "  " +
                                   amountWords(target);
         bandText(panel, words, kTargetSize, target.done ? kDone : kInk, kTextX, y, Vec2(0.f, 0.5f))
             ->setName("resultTarget" + n);

@@ -49,7 +49,7 @@ TEST_F(HeadlessBattle, FirstWaveBeatenAndSecondEnteredWithEverythingAtRestAfterE
     }
     ASSERT_TRUE(secondWaveIn(enemies)) << "after " << moves << " moves: " << state();
     EXPECT_EQ(enemies->normalLeft, firstWaveEnemies - 4);  // wave 1's four are gone, wave 2's four remain
-    EXPECT_TRUE(board->waveReady);
+    EXPECT_TRUE(board->state().waveReady);
     EXPECT_FALSE(enemies->nextWaveReady);
     EXPECT_GT(link.strikes, 0) << "the frost casters never struck in " << moves << " moves";
 }
@@ -83,7 +83,7 @@ TEST_F(HeadlessBattle, ShieldedAndFoggedPiecesIgnoreAStrikeWhoseEffectStillPlays
     bool effectShown = false;
     for (int frame = 0; frame < 30 && !effectShown; ++frame) {
         testsupport::advanceFrames(1);
-        for (engine::Node* child : board->effectLayer->getChildren())
+        for (engine::Node* child : board->state().effectLayer->getChildren())
             effectShown |= child->getName() == "export/enemy/ShiHuaEffect.csb";
     }
     EXPECT_TRUE(effectShown);

@@ -19,6 +19,7 @@
 #include "engine/file_utils.h"
 #include "engine/scene.h"
 #include "robot/move.h"
+#include "support/board_setup.h"
 #include "support/director_helpers.h"
 
 namespace battletest {
@@ -35,10 +36,10 @@ bool MapBoardLink::isOpLocked() {
     return board->isOpLocked();
 }
 void MapBoardLink::addLiveBullet() {
-    ++board->liveBullets;
+    board->addLiveBullet();
 }
 void MapBoardLink::removeLiveBullet() {
-    if (board->liveBullets > 0) --board->liveBullets;
+    board->removeLiveBullet();
 }
 void MapBoardLink::checkNextMove() {
     board->checkNextMove();
@@ -56,37 +57,37 @@ bool MapBoardLink::checkMapTarget() {
     return board->checkMapTarget();
 }
 bool MapBoardLink::isWaveReady() {
-    return board->waveReady;
+    return board->isWaveReady();
 }
 void MapBoardLink::setWaveReady(bool ready) {
-    board->waveReady = ready;
+    board->setWaveReady(ready);
 }
 void MapBoardLink::walkOn() {
     board->walkOn();
 }
 void MapBoardLink::addScore(int points) {
-    board->score += points;
+    board->addScore(points);
 }
 int MapBoardLink::getPropsStatus() {
-    return board->propsStatus;
+    return board->getPropsStatus();
 }
 void MapBoardLink::setPropsStatus(int status) {
-    board->propsStatus = status;
+    board->setPropsStatus(status);
 }
 int MapBoardLink::firstTargetKind() {
-    return board->targetKinds[0];
+    return board->state().targetKinds[0];
 }
 bool MapBoardLink::checkDropBox() {
     return board->checkDropBox();
 }
 void MapBoardLink::setDropBoxPending() {
-    board->dropBoxPending = true;
+    board->setDropBoxPending();
 }
 void MapBoardLink::playSkillEffect(int kind, std::function<void()> then) {
     board->playSkillEffect(kind, std::move(then));
 }
 engine::Node* MapBoardLink::effectLayer() {
-    return board->effectLayer;
+    return board->state().effectLayer;
 }
 engine::Point MapBoardLink::cellWorldPosition(int cell) {
     return board->convertToWorldSpace(MapBoard::cellPosition(cell));
@@ -125,6 +126,9 @@ void LiveHost::releaseEnemyBoardLocks() {
 }
 int LiveHost::enemiesLeftForTarget(int targetKind) {
     return EnemySide::enemiesLeftForTarget(targetKind);
+}
+int LiveHost::enemiesAtStartForTarget(int targetKind) {
+    return EnemySide::enemiesAtStartForTarget(targetKind);
 }
 bool LiveHost::isCaptiveLost() {
     return EnemySide::isCaptiveLost();
@@ -188,7 +192,7 @@ void LiveBattleTest::startLevel(int levelId, uint64_t seed) {
     board->setHost(&host);
     link.board = board;
     scene()->addChild(board, 1);
-    board->limitValue = 1000;  // the test plays until a wave change, not against the limit
+    testsupport::setLimitTo(*board, 1000);  // the test plays until a wave change, not against the limit
     board->debut();
     enemies->debut(0);
     ASSERT_TRUE(testsupport::runUntil([this]() { return enemies->debutFinished; }, 10.0));
@@ -213,8 +217,8 @@ void LiveBattleTest::battleLoop() {
 }
 
 bool LiveBattleTest::atRest() const {
-    return board->opLockCount == 0 && !board->isLoopLocked() && !board->anyCellReserved() &&
-           board->idleTicks >= 2 && !board->shuffling && board->liveBullets == 0 &&
+    return board->state().opLockCount == 0 && !board->isLoopLocked() && !board->anyCellReserved() &&
+           board->state().idleTicks >= 2 && !board->state().shuffling && board->state().liveBullets == 0 &&
            enemies->opLockCount == 0 && enemies->attacksInFlight == 0 && !enemies->enemyTurnPending &&
            enemies->enemyTurnDone;
 }
@@ -320,8 +324,8 @@ void LiveBattleTest::expectEnemiesConsistent(const std::string& where) {
 
 std::string LiveBattleTest::state() const {
     std::ostringstream out;
-    out << "board op " << board->opLockCount << " loop " << board->loopLockCount << " idle "
-        << board->idleTicks << " bullets " << board->liveBullets << " reserved " << board->anyCellReserved()
+    out << "board op " << board->state().opLockCount << " loop " << board->state().loopLockCount << " idle "
+        << board->state().idleTicks << " bullets " << board->state().liveBullets << " reserved " << board->anyCellReserved()
         << " | enemies op " << enemies->opLockCount << " attacks " << enemies->attacksInFlight << " pending "
         << enemies->enemyTurnPending << " done " << enemies->enemyTurnDone << " wave "
         << enemies->currentWave;

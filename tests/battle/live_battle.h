@@ -70,6 +70,7 @@ public:
     void armEnemyTurn() override;
     void releaseEnemyBoardLocks() override;
     int enemiesLeftForTarget(int targetKind) override;
+    int enemiesAtStartForTarget(int targetKind) override;
     bool isCaptiveLost() override;
     void updateEnemyBuffs() override;
     void damageAllEnemies(int hitPoints) override;

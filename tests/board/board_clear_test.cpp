@@ -126,32 +126,32 @@ TEST_F(BoardClearTest, ATriplePieceMatchedInAFourLeavesTheNewSpecialInItsCell) {
 TEST_F(BoardClearTest, PowersHitTheFencesTheyPass) {
     layOut(onMetal({{27, "1b"}, {20, "2r"}}) + "top 27 2\nleft 28 1\nleft 18 3\n", {}, false);
     cell(27)->clear(0);
-    EXPECT_EQ(board->topFences[27]->getCnt(), 1) << "a 3 x 3 hits each of its own fences once";
-    EXPECT_EQ(board->leftFences[28]->getCnt(), 0);
+    EXPECT_EQ(board->state().topFences[27]->getCnt(), 1) << "a 3 x 3 hits each of its own fences once";
+    EXPECT_EQ(board->state().leftFences[28]->getCnt(), 0);
     // 20's row power went off with the 3 x 3: walking left it cleared 19, 18 (hitting 18's left
     // fence, the far side) and on.
-    EXPECT_EQ(board->leftFences[18]->getCnt(), 2);
+    EXPECT_EQ(board->state().leftFences[18]->getCnt(), 2);
     EXPECT_EQ(rowOf(2), ". . . . . . . .");
 }
 
 TEST_F(BoardClearTest, ScoresOfPowersGroupsAndCovers) {
     layOut(onMetal({{27, "1r"}, {9, "2i2"}, {10, "3h1"}, {11, "4f1"}, {12, "10"}}), {}, false);
     cell(27)->clear(0);
-    EXPECT_EQ(board->score, 8 * 60) << "the row piece and seven blocks, 60 each";
-    const int before = board->score;
+    EXPECT_EQ(board->state().score, 8 * 60) << "the row piece and seven blocks, 60 each";
+    const int before = board->state().score;
     cell(9)->clear(0);
-    EXPECT_EQ(board->score - before, 100) << "an ice layer";
+    EXPECT_EQ(board->state().score - before, 100) << "an ice layer";
     cell(10)->clear(0);
-    EXPECT_EQ(board->score - before, 200) << "a chain layer";
+    EXPECT_EQ(board->state().score - before, 200) << "a chain layer";
     EXPECT_NE(piece(10), nullptr) << "the chain took the hit";
     cell(11)->clear(0);
-    EXPECT_EQ(board->score - before, 260) << "the last fog layer";
-    EXPECT_EQ(board->fogCellsLeft, 0);
+    EXPECT_EQ(board->state().score - before, 260) << "the last fog layer";
+    EXPECT_EQ(board->state().fogCellsLeft, 0);
     EXPECT_TRUE(cell(11)->getView());
     cell(12)->clear(0);
-    EXPECT_EQ(board->score - before, 280) << "a poison piece";
-    EXPECT_EQ(board->pitchRemoved, 1);
-    EXPECT_EQ(host.lastScore, board->score) << "the battle scene is told the total";
+    EXPECT_EQ(board->state().score - before, 280) << "a poison piece";
+    EXPECT_EQ(board->state().pitchRemoved, 1);
+    EXPECT_EQ(host.lastScore, board->state().score) << "the battle scene is told the total";
 }
 
 TEST_F(BoardClearTest, MatchGroupsScoreTwentyTimesTheirComboAndTouchNeighbours) {
@@ -167,7 +167,7 @@ TEST_F(BoardClearTest, MatchGroupsScoreTwentyTimesTheirComboAndTouchNeighbours) 
                     {63, "2"}}),
            {}, false);
     board->loop(0.05f);
-    EXPECT_EQ(board->comboCount, 3);
+    EXPECT_EQ(board->state().comboCount, 3);
     // Group 1: 3 x 20; its neighbours: ice -1 (100), fog -1 (no points until the last layer), the
     // crate loses a layer (crates score nothing) and a block goes (60). Group 2: 3 x 40 and four
     // neighbouring blocks.
@@ -176,8 +176,8 @@ TEST_F(BoardClearTest, MatchGroupsScoreTwentyTimesTheirComboAndTouchNeighbours) 
     EXPECT_EQ(dynamic_cast<MapItem_8*>(piece(10))->getCnt(), 1);
     EXPECT_EQ(piece(9), nullptr) << "a metal block next to the line is cleared";
     const int expected = 3 * 20 + 100 + 60 /* block 9 */ + 3 * 2 * 20 + 4 * 60 /* blocks 53 54 55 60 */;
-    EXPECT_EQ(board->score, expected);
-    EXPECT_EQ(board->clearedCount, 6 + 6);
+    EXPECT_EQ(board->state().score, expected);
+    EXPECT_EQ(board->state().clearedCount, 6 + 6);
     // Ice is hit only once per tick, however many hits reach it.
     cell(3)->clear(0);
     EXPECT_EQ(cell(3)->ice, 1);
@@ -202,8 +202,8 @@ TEST_F(BoardClearTest, TargetsCountClearedPiecesOfTheirKind) {
     level.targetValues = {3 * 10000 + 2, 3 * 10000 + 9, 0};
     layOut(onMetal({{0, "3"}, {1, "3"}, {2, "3"}}), level, false);
     board->loop(0.05f);
-    EXPECT_EQ(board->targetCounts[0], 0) << "three cleared, the count stops at 0";
-    EXPECT_EQ(board->targetCounts[1], 9) << "only the first matching target counts";
+    EXPECT_EQ(board->state().targetCounts[0], 0) << "three cleared, the count stops at 0";
+    EXPECT_EQ(board->state().targetCounts[1], 9) << "only the first matching target counts";
     EXPECT_TRUE(board->isTarget1Done());
     EXPECT_FALSE(board->isTarget2Done());
 }
@@ -211,12 +211,13 @@ TEST_F(BoardClearTest, TargetsCountClearedPiecesOfTheirKind) {
 TEST_F(BoardClearTest, PlusFiveAndPlusTenAddToTheLimitUntilTheLevelEnds) {
     layOut(onMetal({{0, "1p"}, {1, "1P"}, {2, "1p"}}), {}, false);
     cell(0)->clear(0);
-    EXPECT_EQ(board->limitValue, 35);
+    EXPECT_EQ(board->state().limitValue, 35);
     cell(1)->clear(0);
-    EXPECT_EQ(board->limitValue, 45);
-    board->ended = true;
+    EXPECT_EQ(board->state().limitValue, 45);
+    board->showGameOver(STATUS_LIMIT_USED);  // the level has ended
+    ASSERT_TRUE(board->state().ended);
     cell(2)->clear(0);
-    EXPECT_EQ(board->limitValue, 45);
+    EXPECT_EQ(board->state().limitValue, 45);
 }
 
 TEST_F(BoardClearTest, ClearedPiecesFireTheirProjectiles) {
@@ -254,7 +255,7 @@ TEST_F(BoardClearTest, ScorePopUpShowsTheTickTotalOverTheCell) {
     layOut(boards::kQuiet, {}, false);
     cell(27)->addScore(120);
     board->loop(0.05f);
-    engine::Node* popup = board->effectLayer->getChildByName("score");
+    engine::Node* popup = board->state().effectLayer->getChildByName("score");
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(cell(27)->scoreTotal, 0);
     EXPECT_EQ(popup->getPosition(), cell(27)->getPosition() + engine::Vec2(-36.f, 16.f));
@@ -270,7 +271,7 @@ TEST_F(BoardClearTest, ScorePopUpShowsTheTickTotalOverTheCell) {
     testsupport::advanceSeconds(0.5);
     EXPECT_FLOAT_EQ(popup->getPositionY(), cell(27)->getPositionY() + 36.f);
     testsupport::advanceSeconds(0.6);
-    EXPECT_EQ(board->effectLayer->getChildByName("score"), nullptr);
+    EXPECT_EQ(board->state().effectLayer->getChildByName("score"), nullptr);
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ TEST_F(BoardComboTest, BannerTimingLocksAndSound) {
     board->playSkillEffect(2, [&ran]() { ran = true; });
     EXPECT_TRUE(board->isOpLocked());
     EXPECT_TRUE(board->isLoopLocked());
-    auto* banner = dynamic_cast<BoardSprite*>(board->effectLayer->getChildByName("banner"));
+    auto* banner = dynamic_cast<BoardSprite*>(board->state().effectLayer->getChildByName("banner"));
     ASSERT_NE(banner, nullptr);
     EXPECT_EQ(banner->getPicture(), "UItex/board/nameBg.png");
     EXPECT_FLOAT_EQ(banner->getScale(), 0.77f);
@@ -66,7 +66,7 @@ TEST_F(BoardComboTest, BannerTimingLocksAndSound) {
     EXPECT_FALSE(ran);
     advanceFrames(1);  // 0.96 s
     EXPECT_TRUE(ran);
-    EXPECT_EQ(board->effectLayer->getChildByName("banner"), nullptr);
+    EXPECT_EQ(board->state().effectLayer->getChildByName("banner"), nullptr);
     EXPECT_EQ(board->getChildByName("mask"), nullptr);
     EXPECT_FALSE(board->isOpLocked());
     EXPECT_FALSE(board->isLoopLocked());
@@ -84,8 +84,8 @@ TEST_F(BoardComboTest, ColourWithAPlainPieceClearsEveryPieceOfThatKind) {
     setAllAttacks(10);
     const int fours = countKind(4);
     dragCell(27, MOVE_RIGHT);
-    ASSERT_TRUE(runUntil([this]() { return board->effectLayer->getChildByName("banner") != nullptr; }, 1.0));
-    EXPECT_EQ(dynamic_cast<BoardSprite*>(board->effectLayer->getChildByName("banner")->getChildren()[0])
+    ASSERT_TRUE(runUntil([this]() { return board->state().effectLayer->getChildByName("banner") != nullptr; }, 1.0));
+    EXPECT_EQ(dynamic_cast<BoardSprite*>(board->state().effectLayer->getChildByName("banner")->getChildren()[0])
                   ->getPicture(),
               "UItex/board/name_4.png");
     const engine::Point sceneAt = host.scene->getPosition();
@@ -144,7 +144,7 @@ TEST_F(BoardComboTest, ColourWithALineOrThreeByThreeTurnsThatKindIntoSpecialsTha
         const int fours = countKind(4);
         dragCell(28, MOVE_LEFT);
         // Every streak has landed when the loop runs again; the pieces wait for the settle.
-        ASSERT_TRUE(runUntil([this]() { return board->activatePending && !board->isLoopLocked(); }, 5.0));
+        ASSERT_TRUE(runUntil([this]() { return board->state().activatePending && !board->isLoopLocked(); }, 5.0));
         int activated = 0;
         for (int pos = 0; pos < 64; ++pos) {
             MapItem* p = piece(pos);
@@ -158,7 +158,7 @@ TEST_F(BoardComboTest, ColourWithALineOrThreeByThreeTurnsThatKindIntoSpecialsTha
         EXPECT_EQ(activated, fours) << c.other;
         ASSERT_TRUE(settle());
         EXPECT_EQ(countKind(4), 0) << c.other << "\n" << picture();
-        EXPECT_FALSE(board->activatePending);
+        EXPECT_FALSE(board->state().activatePending);
         board->removeFromParent();
     }
 }
@@ -257,7 +257,7 @@ TEST_F(BoardComboTest, ColourWithColourSweepsTheWholeBoard) {
     EXPECT_EQ(host.count("damageAllEnemies"), 1);
     EXPECT_EQ(host.damageDealt, 6 * kCatalogueSum) << "six times the five catalogue attacks";
     ASSERT_TRUE(settle());
-    EXPECT_EQ(board->opLockCount, 0);
+    EXPECT_EQ(board->state().opLockCount, 0);
 }
 
 TEST(BoardAngleTest, AngleBetweenTwoPoints) {

@@ -70,7 +70,7 @@ protected:
             << what << " stopped at its last frame (from " << first << ")";
     }
 
-    engine::Node* effect(const char* path) const { return board->effectLayer->getChildByName(path); }
+    engine::Node* effect(const char* path) const { return board->state().effectLayer->getChildByName(path); }
 };
 
 TEST_F(BoardEffectsTest, ALineClearFlashesItsRowAndBurstsEachPiece) {
@@ -79,7 +79,7 @@ TEST_F(BoardEffectsTest, ALineClearFlashesItsRowAndBurstsEachPiece) {
     engine::Node* flash = host.effects->getChildByName("export/item/item_0_7.csb");
     EXPECT_TRUE(isLoadedLayout(flash, "export/item/item_0_7.csb", "Sprite_1"));
     engine::Node* burst = nullptr;
-    for (engine::Node* child : board->effectLayer->getChildren())
+    for (engine::Node* child : board->state().effectLayer->getChildren())
         if (child->getName() == "export/item/item_0_9.csb" && child->getPosition() == cell(28)->getPosition())
             burst = child;
     EXPECT_TRUE(isLoadedLayout(burst, "export/item/item_0_9.csb", "burst")) << "the neighbour the row took";
@@ -116,7 +116,7 @@ TEST_F(BoardEffectsTest, AColourBlastShakesAtFrameThirtyAndTakesItsPiecesAtItsLa
 
 TEST_F(BoardEffectsTest, ASweepBeamStartsTheNextSegmentAtFrameFifteenAndBlastsLandOnTheEnemyBoard) {
     layOut(boards::kQuiet, {}, false);
-    const int locks = board->opLockCount;
+    const int locks = board->state().opLockCount;
     board->setOpLock();  // as the sweep's start takes them
     board->pauseLoop();
     board->showPairEffectAll({24, 31, 7});
@@ -125,17 +125,17 @@ TEST_F(BoardEffectsTest, ASweepBeamStartsTheNextSegmentAtFrameFifteenAndBlastsLa
     const engine::RefPtr<engine::Node> keep(first);
     EXPECT_FLOAT_EQ(first->getScaleX(), cell(24)->getPosition().distance(cell(31)->getPosition()) / 557.f);
     advanceFrames(14);
-    EXPECT_EQ(board->effectLayer->getChildrenCount(), 1u);
+    EXPECT_EQ(board->state().effectLayer->getChildrenCount(), 1u);
     EXPECT_NE(piece(25), nullptr) << "the segment is cleared at frame 15";
     advanceFrames(1);
     EXPECT_EQ(piece(25), nullptr);
     engine::Node* second = nullptr;
-    for (engine::Node* child : board->effectLayer->getChildren())
+    for (engine::Node* child : board->state().effectLayer->getChildren())
         if (child != first && child->getName() == "export/item/item_0_4.csb") second = child;
     EXPECT_TRUE(isLoadedLayout(second, "export/item/item_0_4.csb", "beam")) << "the next segment";
     expectEndsAtItsLastFrame(first, "the first beam");
     expectEndsAtItsLastFrame(second, "the second beam");
-    EXPECT_EQ(board->opLockCount, locks) << "the last segment released the sweep";
+    EXPECT_EQ(board->state().opLockCount, locks) << "the last segment released the sweep";
     EXPECT_FALSE(board->isLoopLocked());
 
     board->showEffectAllOnEnemyBoard();
@@ -148,7 +148,7 @@ TEST_F(BoardEffectsTest, ASweepBeamStartsTheNextSegmentAtFrameFifteenAndBlastsLa
 
 TEST_F(BoardEffectsTest, TheWaveChangeBringsTheNextWaveAtItsLastFrame) {
     layOut(boards::kQuiet, {}, false);
-    board->waveReady = false;
+    board->setWaveReady(false);
     board->walkOn();
     engine::Node* march = host.effects->getChildByName("export/walkon/TransitionAnimotion.csb");
     ASSERT_TRUE(isLoadedLayout(march, "export/walkon/TransitionAnimotion.csb", "Sprite_1"));
@@ -175,27 +175,27 @@ TEST_F(BoardEffectsTest, ARescuedCaptivePlaysItsAttackClipThenItsLabelShowsPlusO
     auto* label = dynamic_cast<engine::TextBMFont*>(plus->seekByName("BitmapFontLabel_1"));
     ASSERT_NE(label, nullptr) << "a real label";
     EXPECT_EQ(label->getString(), "+1000");
-    EXPECT_EQ(board->score, 0);
+    EXPECT_EQ(board->state().score, 0);
     expectEndsAtItsLastFrame(plus, "the label");
-    EXPECT_EQ(board->score, 1000) << "counted at the label's last frame";
+    EXPECT_EQ(board->state().score, 1000) << "counted at the label's last frame";
 }
 
 TEST_F(BoardEffectsTest, AHintOrASelectionLoopsItsBorderUntilTheBoardTakesItAway) {
     layOut(boards::kQuiet, {}, false);
     cell(27)->highlight(0);
-    engine::Node* hint = board->effectLayer->getChildByName("grid_board_0");
+    engine::Node* hint = board->state().effectLayer->getChildByName("grid_board_0");
     ASSERT_TRUE(isLoadedLayout(hint, "export/item/grid_border.csb", "border"));
     engine::ActionTimeline* timeline = timelineOf(hint);
     EXPECT_TRUE(timeline->isLoop());
     const engine::RefPtr<engine::Node> keep(hint);
     advanceFrames(timeline->getDuration() + 5);
-    EXPECT_EQ(hint->getParent(), board->effectLayer) << "still there after a whole round";
+    EXPECT_EQ(hint->getParent(), board->state().effectLayer) << "still there after a whole round";
     EXPECT_LT(timeline->getCurrentFrame(), 10) << "and round again";
     board->removeHint();
     EXPECT_EQ(hint->getParent(), nullptr);
 
     cell(20)->setSelected(true);
-    engine::Node* selection = board->effectLayer->getChildByName("selection");
+    engine::Node* selection = board->state().effectLayer->getChildByName("selection");
     EXPECT_TRUE(isLoadedLayout(selection, "export/item/grid_border.csb", "border"));
 }
 

@@ -56,16 +56,16 @@ TEST_F(BoardGravityTest, ARefillAloneStillPlaysTheRiseSound) {
 
 TEST_F(BoardGravityTest, PiecesAreCutToTheBoardsFrameWhileTheyComeIn) {
     layOut(boards::onMetal({{63, "."}}), {}, false);
-    auto* clip = dynamic_cast<engine::ClippingNode*>(board->itemLayer);
+    auto* clip = dynamic_cast<engine::ClippingNode*>(board->state().itemLayer);
     ASSERT_NE(clip, nullptr) << "the pieces' layer cuts them to the board";
     float top = 0.f, bottom = 1e9f;
     for (int pos = 0; pos < 64; ++pos) {
-        const engine::Vec2 at = board->itemLayer->convertToWorldSpace(cell(pos)->getPosition());
+        const engine::Vec2 at = board->state().itemLayer->convertToWorldSpace(cell(pos)->getPosition());
         EXPECT_TRUE(clip->showsContentAt(at)) << "cell " << pos << " is inside the frame";
         top = std::max(top, at.y);
         bottom = std::min(bottom, at.y);
     }
-    const float x = board->itemLayer->convertToWorldSpace(cell(0)->getPosition()).x;
+    const float x = board->state().itemLayer->convertToWorldSpace(cell(0)->getPosition()).x;
     EXPECT_FALSE(clip->showsContentAt(engine::Vec2(x, top + 80.f))) << "a piece coming in above the board";
     EXPECT_FALSE(clip->showsContentAt(engine::Vec2(x, bottom - 80.f))) << "over the booster bar";
 }
@@ -147,7 +147,7 @@ TEST_F(BoardGravityTest, BottomRowRefillSlidesInFromBelow) {
     ASSERT_TRUE(runUntil([this]() { return cell(60)->occupied; }, 1.0));
     EXPECT_TRUE(cell(60)->isReserved());
     MapItem* fresh = nullptr;
-    for (engine::Node* child : board->itemLayer->getChildren()) {
+    for (engine::Node* child : board->state().itemLayer->getChildren()) {
         auto* p = dynamic_cast<MapItem*>(child);
         if (p && p->grid == cell(60)) fresh = p;
     }

@@ -11,6 +11,7 @@
 #include "boards.h"
 #include "player/user_data.h"
 #include "support/board_fixture.h"
+#include "support/board_setup.h"
 #include "support/director_helpers.h"
 
 using boards::onMetal;
@@ -27,12 +28,12 @@ class BoardLoopTest : public BoardTest {};
 TEST_F(BoardLoopTest, ClearingSwapIsChargedInTheTickOfItsFirstClear) {
     layOut(boards::kQuiet);
     board->swapItem(9, 1, false);
-    ASSERT_TRUE(runUntil([this]() { return board->clearedCount > 0; }, 1.0));
-    EXPECT_EQ(board->limitValue, 29);
-    EXPECT_FALSE(board->moveSpent);
+    ASSERT_TRUE(runUntil([this]() { return board->state().clearedCount > 0; }, 1.0));
+    EXPECT_EQ(board->state().limitValue, 29);
+    EXPECT_FALSE(board->state().moveSpent);
     EXPECT_EQ(host.count("updateLimitDisplay"), 1);
     ASSERT_TRUE(settle());
-    EXPECT_EQ(board->limitValue, 29) << "one move however long the cascade";
+    EXPECT_EQ(board->state().limitValue, 29) << "one move however long the cascade";
 }
 
 TEST_F(BoardLoopTest, SettleClosesTheTurnInOrder) {
@@ -45,8 +46,8 @@ TEST_F(BoardLoopTest, SettleClosesTheTurnInOrder) {
     board->swapItem(9, 1, false);
     ASSERT_TRUE(settle());
     EXPECT_GE(finished, 1);
-    EXPECT_EQ(board->turnCount, 2);
-    EXPECT_EQ(board->comboCount, 1);
+    EXPECT_EQ(board->state().turnCount, 2);
+    EXPECT_EQ(board->state().comboCount, 1);
     EXPECT_EQ(host.count("armEnemyTurn"), 1);
     EXPECT_EQ(host.count("updateEnemyBuffs"), 1);
     ASSERT_EQ(host.combos.size(), 1u);
@@ -68,9 +69,9 @@ TEST_F(BoardLoopTest, WatchdogClearsStuckLocksAfterThreeSecondsOfStillness) {
     host.enemyBusy = true;
     board->resetNochangeCnt();
     advanceSeconds(2.95);
-    EXPECT_EQ(board->opLockCount, 2);
+    EXPECT_EQ(board->state().opLockCount, 2);
     advanceSeconds(0.1);
-    EXPECT_EQ(board->opLockCount, 0);
+    EXPECT_EQ(board->state().opLockCount, 0);
     EXPECT_FALSE(host.enemyBusy);
     EXPECT_EQ(host.count("releaseEnemyBoardLocks"), 1);
 }
@@ -90,14 +91,15 @@ TEST_F(BoardLoopTest, SwapOrWalkOnStartedLateInAStillSpellKeepsItsLockPastTheWat
     for (const Case& c : cases) {
         layOut(boards::kQuiet);
         ASSERT_TRUE(settle()) << c.name;
-        board->idleTicks = 59;  // one still tick before the watchdog
+        // one still tick before the watchdog
+        ASSERT_TRUE(runUntil([this]() { return board->state().idleTicks >= 59; }, 5.0)) << c.name;
         c.start(board);
         advanceSeconds(0.1);
-        EXPECT_EQ(board->opLockCount, 1) << c.name << ": its lock is still held";
+        EXPECT_EQ(board->state().opLockCount, 1) << c.name << ": its lock is still held";
         EXPECT_EQ(host.count("releaseEnemyBoardLocks"), 0) << c.name << ": the watchdog stayed quiet";
         ASSERT_TRUE(runUntil([this, &c]() { return host.count(c.endCall) > 0; }, 5.0)) << c.name;
         ASSERT_TRUE(settle()) << c.name;
-        EXPECT_EQ(board->opLockCount, 0) << c.name;
+        EXPECT_EQ(board->state().opLockCount, 0) << c.name;
         EXPECT_EQ(host.count(c.endCall), 1) << c.name;
         board->removeFromParent();
         host.calls.clear();
@@ -109,12 +111,12 @@ TEST_F(BoardLoopTest, TurnClosesOnceASecondLockHeldAtTheSecondStillTickIsRelease
     board->swapItem(9, 1, false);
     board->setOpLock();  // an animation that outlasts the cascade
     advanceSeconds(1.5);
-    EXPECT_EQ(board->turnCount, 1) << "no settle while two locks are held";
-    EXPECT_EQ(board->opLockCount, 2);
+    EXPECT_EQ(board->state().turnCount, 1) << "no settle while two locks are held";
+    EXPECT_EQ(board->state().opLockCount, 2);
     board->unsetOpLock();
     advanceSeconds(0.2);  // well before the watchdog's 3 s
-    EXPECT_EQ(board->turnCount, 2) << "the settle owed comes as soon as the locks allow";
-    EXPECT_EQ(board->opLockCount, 0) << "the turn's lock went with it";
+    EXPECT_EQ(board->state().turnCount, 2) << "the settle owed comes as soon as the locks allow";
+    EXPECT_EQ(board->state().opLockCount, 0) << "the turn's lock went with it";
     EXPECT_EQ(host.count("armEnemyTurn"), 1);
 }
 
@@ -122,20 +124,20 @@ TEST_F(BoardLoopTest, SettleWithoutANewClearClosesNoTurnAndKeepsOtherLocks) {
     layOut(boards::kQuiet);
     board->swapItem(9, 1, false);
     ASSERT_TRUE(settle());
-    ASSERT_EQ(board->turnCount, 2);
+    ASSERT_EQ(board->state().turnCount, 2);
     // The stillness count starts again without a clear (pieces fell after a poison landed) while
     // an animation holds its own lock.
     board->setOpLock();
     board->resetNochangeCnt();
     advanceSeconds(0.3);
-    EXPECT_EQ(board->turnCount, 2) << "the turn was closed already";
+    EXPECT_EQ(board->state().turnCount, 2) << "the turn was closed already";
     EXPECT_EQ(host.count("armEnemyTurn"), 1);
-    EXPECT_EQ(board->opLockCount, 1) << "the settle held no lock of its own to release";
+    EXPECT_EQ(board->state().opLockCount, 1) << "the settle held no lock of its own to release";
     board->unsetOpLock();
     // A clear from elsewhere is a turn of its own.
     cell(63)->clear(0);
     ASSERT_TRUE(settle());
-    EXPECT_EQ(board->turnCount, 3);
+    EXPECT_EQ(board->state().turnCount, 3);
     EXPECT_EQ(host.count("armEnemyTurn"), 2);
 }
 
@@ -147,15 +149,15 @@ TEST_F(BoardLoopTest, TimeRunningOutDuringASwapDoesNotSettleUnderIt) {
     layOut(boards::kQuiet, level);
     board->swapItem(9, 1, false);
     advanceFrames(2);
-    board->limitValue = 1;
+    testsupport::setLimitTo(*board, 1);
     board->countdown(1.f);  // the last second goes while the pieces are on their way
-    ASSERT_EQ(board->limitValue, 0);
+    ASSERT_EQ(board->state().limitValue, 0);
     advanceSeconds(0.15);  // three ticks; the swap takes 0.26 s
     EXPECT_TRUE(board->isOpLocked()) << "the swap keeps its lock";
-    EXPECT_EQ(board->turnCount, 1);
+    EXPECT_EQ(board->state().turnCount, 1);
     ASSERT_TRUE(settle());
-    EXPECT_GT(board->clearedCount, 0) << "the last swap still counts";
-    EXPECT_EQ(board->turnCount, 2);
+    EXPECT_GT(board->state().clearedCount, 0) << "the last swap still counts";
+    EXPECT_EQ(board->state().turnCount, 2);
     EXPECT_EQ(host.count("armEnemyTurn"), 1);
 }
 
@@ -166,25 +168,25 @@ TEST_F(BoardLoopTest, DecidedLevelClosesNoTurnAndDoesNotReshuffle) {
     layOut(boards::kQuiet, level);
     board->swapItem(9, 1, false);
     ASSERT_TRUE(settle());
-    ASSERT_EQ(board->turnCount, 2);
-    board->limitValue = 0;
+    ASSERT_EQ(board->state().turnCount, 2);
+    testsupport::setLimitTo(*board, 0);
     ASSERT_TRUE(board->checkMapTarget());
     board->resetNochangeCnt();  // as the timer does when it reaches 0
     advanceSeconds(0.3);
-    EXPECT_EQ(board->turnCount, 2) << "the turn was closed already";
+    EXPECT_EQ(board->state().turnCount, 2) << "the turn was closed already";
     EXPECT_EQ(host.count("armEnemyTurn"), 1) << "no enemy turn after the level is decided";
     board->removeFromParent();
 
     // A board left without a move once the level is decided is not reshuffled: the reshuffle
     // would still hold the board when the result window opens.
     layOut(boards::kNoMove, level, false);
-    board->limitValue = 0;
+    testsupport::setLimitTo(*board, 0);
     ASSERT_TRUE(board->checkMapTarget());
     board->start();
     board->resetNochangeCnt();
     advanceSeconds(0.5);
-    EXPECT_FALSE(board->shuffling);
-    EXPECT_EQ(board->opLockCount, 0);
+    EXPECT_FALSE(board->state().shuffling);
+    EXPECT_EQ(board->state().opLockCount, 0);
 }
 
 TEST_F(BoardLoopTest, TimedLevelCountsDownWhileTheLoopIsNotLocked) {
@@ -195,16 +197,16 @@ TEST_F(BoardLoopTest, TimedLevelCountsDownWhileTheLoopIsNotLocked) {
     level.targetValues = {1 * 10000 + 500, 0, 0};
     layOut(boards::kQuiet, level);
     advanceSeconds(3.02);
-    EXPECT_EQ(board->limitValue, 7);
+    EXPECT_EQ(board->state().limitValue, 7);
     board->pauseLoop();
     advanceSeconds(2.0);
-    EXPECT_EQ(board->limitValue, 7);
+    EXPECT_EQ(board->state().limitValue, 7);
     board->resumeLoop();
     advanceSeconds(7.0);
-    EXPECT_EQ(board->limitValue, 0);
+    EXPECT_EQ(board->state().limitValue, 0);
     EXPECT_EQ(board->getGameStatus(), STATUS_LIMIT_USED);
     advanceSeconds(2.0);
-    EXPECT_EQ(board->limitValue, 0);
+    EXPECT_EQ(board->state().limitValue, 0);
 }
 
 TEST_F(BoardLoopTest, ThreeContinuesThenTheFailureWindow) {
@@ -213,20 +215,20 @@ TEST_F(BoardLoopTest, ThreeContinuesThenTheFailureWindow) {
     level.targetValues = {1 * 10000 + 500, 0, 0};
     layOut(boards::kQuiet, level);
     for (int round = 0; round < 4; ++round) {
-        board->limitValue = 0;
+        testsupport::setLimitTo(*board, 0);
         ASSERT_TRUE(board->checkMapTarget());
         EXPECT_FALSE(board->checkMapTarget()) << "latched";
         advanceSeconds(0.9);
         EXPECT_EQ(host.count("showContinuePlayWin") + host.count("showFailWin"), round) << "a second's wait";
         advanceSeconds(0.2);
-        EXPECT_TRUE(board->ended);
+        EXPECT_TRUE(board->state().ended);
         if (round < 3) {
             EXPECT_EQ(host.count("showContinuePlayWin"), round + 1);
             board->addLimitValue(5);  // the continue window's answer
-            EXPECT_EQ(board->continueCount, round + 1);
-            EXPECT_EQ(board->statusLatch, STATUS_PLAYING);
-            EXPECT_FALSE(board->ended);
-            EXPECT_EQ(board->limitValue, 5);
+            EXPECT_EQ(board->state().continueCount, round + 1);
+            EXPECT_EQ(board->state().statusLatch, STATUS_PLAYING);
+            EXPECT_FALSE(board->state().ended);
+            EXPECT_EQ(board->state().limitValue, 5);
         }
     }
     EXPECT_EQ(host.count("showContinuePlayWin"), 3);
@@ -240,14 +242,17 @@ TEST_F(BoardLoopTest, LevelStatusOrder) {
     layOut(boards::kQuiet, level, false);
     host.enemiesLeft[1] = 2;
     EXPECT_EQ(board->getGameStatus(), STATUS_PLAYING);
-    board->limitValue = 0;
+    testsupport::setLimitTo(*board, 0);
     EXPECT_EQ(board->getGameStatus(), STATUS_LIMIT_USED);
     host.enemiesLeft[1] = 0;
     EXPECT_EQ(board->getGameStatus(), STATUS_TARGETS_MET) << "targets win over the limit";
     host.captiveLost = true;
     EXPECT_EQ(board->getGameStatus(), STATUS_ENEMY_FAILED) << "a lost captive comes first";
     host.captiveLost = false;
-    board->granaryCount = 1;
+    board->removeFromParent();
+    layOut(boards::with(boards::kQuiet, {{63, "9"}}), level, false);  // one granary still stands
+    testsupport::setLimitTo(*board, 0);
+    ASSERT_EQ(board->state().granaryCount, 1);
     EXPECT_FALSE(board->isTarget2Done());
     EXPECT_EQ(board->getGameStatus(), STATUS_LIMIT_USED);
 }
@@ -255,15 +260,15 @@ TEST_F(BoardLoopTest, LevelStatusOrder) {
 TEST_F(BoardLoopTest, LevelWithoutTargetsIsWonAtTheFirstCheck) {
     layOut(boards::kQuiet);
     EXPECT_TRUE(board->checkMapTarget());
-    EXPECT_EQ(board->statusLatch, STATUS_TARGETS_MET);
+    EXPECT_EQ(board->state().statusLatch, STATUS_TARGETS_MET);
     advanceSeconds(1.1);
-    EXPECT_TRUE(board->ended);
+    EXPECT_TRUE(board->state().ended);
     EXPECT_EQ(host.count("takeCaptivesOffEnemyBoard"), 1);
     EXPECT_EQ(host.count("playBonusTimeAction"), 1);
     // Bonus time turns the moves left into line pieces that go off one per settle.
     ASSERT_TRUE(
         runUntil([this]() { return host.count("showFailWin") + host.count("stopBattleLoop") > 0; }, 120.0));
-    EXPECT_EQ(board->limitValue, 0);
+    EXPECT_EQ(board->state().limitValue, 0);
     EXPECT_EQ(host.count("bonusAction"), 30);
 }
 
@@ -290,14 +295,14 @@ TEST_F(BoardLoopTest, CountdownRunningOutLosesTheLevelOnceTheEnemySideIsDone) {
     cell(63)->clear(0);
     ASSERT_TRUE(runUntil([this]() { return board->getGameStatus() == STATUS_ENEMY_FAILED; }, 5.0));
     EXPECT_FALSE(board->isLevelOpen()) << "no more moves";
-    EXPECT_EQ(board->opLockCount, 0) << "the turn's lock is released";
+    EXPECT_EQ(board->state().opLockCount, 0) << "the turn's lock is released";
     EXPECT_EQ(host.count("armEnemyTurn"), 1) << "the enemies get no turn on a lost board";
     advanceSeconds(2.0);
     EXPECT_EQ(host.count("showFailWin"), 0) << "the failure waits for the enemy side";
     host.enemyBusy = false;
     ASSERT_TRUE(runUntil([this]() { return host.count("showFailWin") > 0; }, 1.5));
-    EXPECT_EQ(board->statusLatch, STATUS_ENEMY_FAILED);
-    EXPECT_EQ(board->opLockCount, 0);
+    EXPECT_EQ(board->state().statusLatch, STATUS_ENEMY_FAILED);
+    EXPECT_EQ(board->state().opLockCount, 0);
     EXPECT_EQ(host.count("showContinuePlayWin"), 0) << "a lost countdown cannot be continued";
 }
 
@@ -342,7 +347,7 @@ TEST_F(BoardLoopTest, PoisonSpreadsToOneNeighbourPerTurnFromTheSecondTurn) {
     board->swapItem(4, 5, false);  // fruitless, but it resets the turn's counters
     ASSERT_TRUE(settle());
     cell(44)->clear(0);
-    EXPECT_EQ(board->pitchRemoved, 1);
+    EXPECT_EQ(board->state().pitchRemoved, 1);
     ASSERT_TRUE(settle());
     advanceSeconds(0.6);
     EXPECT_EQ(poisonCells(), 1);
@@ -361,14 +366,14 @@ TEST_F(BoardLoopTest, GranaryAndWoodenCrateTakeThreeHits) {
     }
     EXPECT_EQ(piece(12), nullptr);
     EXPECT_FALSE(cell(12)->occupied);
-    EXPECT_EQ(board->score, 0) << "crates and granaries score nothing";
+    EXPECT_EQ(board->state().score, 0) << "crates and granaries score nothing";
     EXPECT_EQ(piece(10), nullptr);
     EXPECT_TRUE(cell(10)->occupied) << "the granary burns down first";
     advanceSeconds(0.25);
     EXPECT_FALSE(cell(10)->occupied);
-    EXPECT_EQ(board->granaryCount, 0);
+    EXPECT_EQ(board->state().granaryCount, 0);
     EXPECT_EQ(UserData::getInstance()->getExp(), exp + 5);
-    EXPECT_EQ(board->opLockCount, 1) << "only the debut's lock is left";
+    EXPECT_EQ(board->state().opLockCount, 1) << "only the debut's lock is left";
 }
 
 TEST_F(BoardLoopTest, ShieldOnAnIcedPieceMeltsTheCoversInstead) {

@@ -29,7 +29,7 @@ protected:
     std::string scanReport() const {
         std::ostringstream out;
         bool firstGroup = true;
-        for (int g = 1; g <= board->matchGroupCount; ++g) {
+        for (int g = 1; g <= board->state().matchGroupCount; ++g) {
             std::string cells;
             for (int pos = 0; pos < 64; ++pos)
                 if (cell(pos)->matchGroup == g)
@@ -128,9 +128,7 @@ TEST_F(BoardMatchTest, ScanTable) {
     };
     for (const ScanCase& c : cases) {
         layOut(onMetal(c.cells), {}, false);
-        board->swappedA = c.swappedA;
-        board->swappedB = c.swappedB;
-        board->createClearData();
+        board->scanAfterSwap(c.swappedA, c.swappedB);
         EXPECT_EQ(scanReport(), c.expected) << c.name;
         board->removeFromParent();
     }
@@ -144,7 +142,7 @@ TEST_F(BoardMatchTest, VerticalLineWaitsForAPieceArrivingAbove) {
     cell(24)->removeItem();
     cell(24)->occupied = true;
     board->createClearData();
-    EXPECT_EQ(board->matchGroupCount, 0);
+    EXPECT_EQ(board->state().matchGroupCount, 0);
     EXPECT_EQ(cell(32)->matchGroup, 0);
     // Above another kind the line is accepted at once.
     cell(24)->occupied = false;

@@ -54,11 +54,11 @@ TEST_F(BoardModelTest, NeighboursStopAtTheEdges) {
 TEST_F(BoardModelTest, FencesBlockOnlyWhileTheyStand) {
     layOut(std::string(kQuiet) + "top 20 2\nleft 21 5\nleft 8 1\n");
     // Top edge of 20 is between 12 and 20; left edge of 21 between 20 and 21; cell 8 is in column 0.
-    EXPECT_EQ(cell(20)->getUpFence(), board->topFences[20]);
-    EXPECT_EQ(cell(12)->getDownFence(), board->topFences[20]);
-    EXPECT_EQ(cell(20)->getRightFence(), board->leftFences[21]);
-    EXPECT_EQ(cell(21)->getLeftFence(), board->leftFences[21]);
-    EXPECT_EQ(cell(21)->getFenceByDir(MOVE_LEFT), board->leftFences[21]);
+    EXPECT_EQ(cell(20)->getUpFence(), board->state().topFences[20]);
+    EXPECT_EQ(cell(12)->getDownFence(), board->state().topFences[20]);
+    EXPECT_EQ(cell(20)->getRightFence(), board->state().leftFences[21]);
+    EXPECT_EQ(cell(21)->getLeftFence(), board->state().leftFences[21]);
+    EXPECT_EQ(cell(21)->getFenceByDir(MOVE_LEFT), board->state().leftFences[21]);
     EXPECT_EQ(cell(21)->getFenceByDir(MOVE_UP_LEFT), nullptr);
     EXPECT_EQ(cell(63)->getDownFence(), nullptr);
     EXPECT_EQ(cell(15)->getRightFence(), nullptr);
@@ -67,12 +67,12 @@ TEST_F(BoardModelTest, FencesBlockOnlyWhileTheyStand) {
     EXPECT_TRUE(board->isNearBy(19, 20));
     EXPECT_FALSE(board->isNearBy(7, 8)) << "7 and 8 are in different rows";
 
-    GridFence* five = board->leftFences[21];
+    GridFence* five = board->state().leftFences[21];
     EXPECT_EQ(five->pictureName(), "res/gridfence_999_0.png");
-    EXPECT_EQ(board->topFences[20]->pictureName(), "res/gridfence_2_1.png");
-    EXPECT_EQ(five->getParent(), board->coverLayer);
+    EXPECT_EQ(board->state().topFences[20]->pictureName(), "res/gridfence_2_1.png");
+    EXPECT_EQ(five->getParent(), board->state().coverLayer);
     EXPECT_EQ(five->getPosition(), cell(21)->getPosition() - engine::Vec2(36.f, 0.f));
-    EXPECT_EQ(board->topFences[20]->getPosition(), cell(20)->getPosition() + engine::Vec2(0.f, 36.f));
+    EXPECT_EQ(board->state().topFences[20]->getPosition(), cell(20)->getPosition() + engine::Vec2(0.f, 36.f));
     for (int hit = 1; hit <= 4; ++hit) {
         five->subIt();
         EXPECT_FALSE(board->isNearBy(20, 21)) << "after hit " << hit;
@@ -128,9 +128,9 @@ TEST_F(BoardModelTest, CapabilitiesFollowCoversBlocksAndPieces) {
     EXPECT_TRUE(cell(56)->willEnterItem());
     EXPECT_FALSE(cell(55)->willEnterItem());
     EXPECT_EQ(cell(3)->getView(), false) << "fog hides the piece";
-    EXPECT_EQ(board->fogCellsLeft, 1);
-    EXPECT_EQ(board->granaryCount, 1);
-    EXPECT_EQ(board->granaryTotal, 1);
+    EXPECT_EQ(board->state().fogCellsLeft, 1);
+    EXPECT_EQ(board->state().granaryCount, 1);
+    EXPECT_EQ(board->state().granaryTotal, 1);
 }
 
 TEST_F(BoardModelTest, EmptyPresetCellIsFilledByGravityAfterStart) {
@@ -161,10 +161,10 @@ TEST_F(BoardModelTest, OpeningFillMakesNoLineAndAlwaysLeavesAMove) {
     for (uint64_t seed = 1; seed <= 25; ++seed) {
         seedRandom(seed);
         layOut(allRandom, threeColours, false);
-        EXPECT_TRUE(board->ready);
+        EXPECT_TRUE(board->state().ready);
         EXPECT_FALSE(board->haveClearableGrids()) << "seed " << seed << "\n" << picture();
         EXPECT_TRUE(board->findNextMove()) << "seed " << seed;
-        EXPECT_EQ(board->opLockCount, 1) << "debut holds the board until start";
+        EXPECT_EQ(board->state().opLockCount, 1) << "debut holds the board until start";
         board->removeFromParent();
     }
 }

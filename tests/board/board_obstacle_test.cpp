@@ -12,6 +12,7 @@
 #include "boards.h"
 #include "player/user_data.h"
 #include "support/board_fixture.h"
+#include "support/board_setup.h"
 #include "support/director_helpers.h"
 
 using boards::onMetal;
@@ -41,8 +42,7 @@ protected:
     // A poison spread on a board whose loop is not running: past the first turn, nothing
     // destroyed, and the spread's animation played to its end.
     void spreadPoison() {
-        board->turnCount = 2;
-        board->pitchRemoved = 0;
+        board->nextTurn();  // past the first turn
         board->checkVolcanoAndPitch();
         advanceSeconds(0.6);
     }
@@ -65,7 +65,7 @@ TEST_F(BoardObstacleTest, MatchTakesOneLayerOfNeighbouringIceAndFogAndIceOnlyOnc
                     {8, "3f2"},
                     {12, "4f1"}}),
            level, false);
-    ASSERT_EQ(board->fogCellsLeft, 2);
+    ASSERT_EQ(board->state().fogCellsLeft, 2);
     EXPECT_FALSE(cell(8)->getView());
     EXPECT_EQ(pictureOf(cell(3)->iceSprite), "res/ice_2.png");
     EXPECT_EQ(pictureOf(cell(8)->fogSprite), "res/fog_2.png");
@@ -78,16 +78,16 @@ TEST_F(BoardObstacleTest, MatchTakesOneLayerOfNeighbouringIceAndFogAndIceOnlyOnc
     EXPECT_EQ(cell(12)->fog, 0);
     EXPECT_EQ(cell(12)->fogSprite, nullptr);
     EXPECT_TRUE(cell(12)->getView()) << "the last fog layer exposes the cell";
-    EXPECT_EQ(board->fogCellsLeft, 1);
+    EXPECT_EQ(board->state().fogCellsLeft, 1);
     EXPECT_FALSE(board->isTarget1Done());
     board->loop(0.05f);
-    const int before = board->score;
+    const int before = board->state().score;
     cell(3)->clear(0);
     cell(8)->clear(0);
     EXPECT_EQ(cell(3)->ice, 0) << "a new tick, a new layer";
     EXPECT_EQ(cell(3)->iceSprite, nullptr);
-    EXPECT_EQ(board->score - before, 100 + 60) << "an ice layer and the last fog layer";
-    EXPECT_EQ(board->fogCellsLeft, 0);
+    EXPECT_EQ(board->state().score - before, 100 + 60) << "an ice layer and the last fog layer";
+    EXPECT_EQ(board->state().fogCellsLeft, 0);
     EXPECT_TRUE(board->isTarget1Done()) << "every fogged cell cleared";
 }
 
@@ -156,10 +156,10 @@ TEST_F(BoardObstacleTest, EnemyChainsAndPoisonThatLiftsThem) {
     cell(21)->addChain(3);
     cell(21)->addChain(1);
     EXPECT_EQ(cell(21)->chain, 3);
-    const int before = board->score;
+    const int before = board->state().score;
     cell(21)->clear(0);
     EXPECT_EQ(cell(21)->chain, 2);
-    EXPECT_EQ(board->score - before, 100);
+    EXPECT_EQ(board->state().score - before, 100);
     cell(20)->addPitch();
     EXPECT_EQ(cell(20)->chain, 0);
     EXPECT_EQ(cell(20)->chainSprite, nullptr);
@@ -172,7 +172,7 @@ TEST_F(BoardObstacleTest, ClosedCellsAndRiversShowTheirPictures) {
     // Rivers at 9, 10 and 17, a ferry at 18: each tile's mask adds 1 up, 2 right, 4 down, 8 left.
     layOut(quietWith({{0, "#"}, {9, "~"}, {10, "~"}, {17, "~"}, {18, "="}}), {}, false);
     EXPECT_EQ(pictureOf(cell(0)->blockSprite), "res/road_block_1.png");
-    EXPECT_EQ(cell(0)->blockSprite->getParent(), board->coverLayer);
+    EXPECT_EQ(cell(0)->blockSprite->getParent(), board->state().coverLayer);
     const std::pair<int, const char*> tiles[] = {
         {9, "res/river_6.png"}, {10, "res/river_12.png"}, {17, "res/river_3.png"}, {18, "res/river_9.png"}};
     for (const auto& [pos, tile] : tiles) {
@@ -188,11 +188,11 @@ TEST_F(BoardObstacleTest, ClosedCellsAndRiversShowTheirPictures) {
 
 TEST_F(BoardObstacleTest, FenceShowsItsHitsAndGoesAtTheLast) {
     layOut(boards::kQuiet + std::string("top 20 2\nleft 21 5\n"), {}, false);
-    GridFence* top = board->topFences[20];
-    GridFence* left = board->leftFences[21];
+    GridFence* top = board->state().topFences[20];
+    GridFence* left = board->state().leftFences[21];
     EXPECT_EQ(top->getPicture(), "res/gridfence_2_1.png");
     EXPECT_EQ(left->getPicture(), "res/gridfence_999_0.png");
-    EXPECT_EQ(top->getParent(), board->coverLayer);
+    EXPECT_EQ(top->getParent(), board->state().coverLayer);
     top->subIt();
     EXPECT_EQ(top->getPicture(), "res/gridfence_1_1.png");
     top->subIt();
@@ -217,17 +217,17 @@ TEST_F(BoardObstacleTest, CratePicturesFollowTheirCountAndTheLastHitScoresNothin
     };
     for (const Case& c : cases) {
         layOut(onMetal({{27, c.token}}), {}, false);
-        const int locks = board->opLockCount;
+        const int locks = board->state().opLockCount;
         for (std::size_t hit = 0; hit < c.pictures.size(); ++hit) {
             ASSERT_NE(piece(27), nullptr) << c.token << " hit " << hit;
             EXPECT_EQ(piece(27)->viewNode->getPicture(), c.pictures[hit]) << c.token << " hit " << hit;
             EXPECT_TRUE(cell(27)->clear(0));
-            EXPECT_NE(board->effectLayer->getChildByName("export/item/XiaoChuEffect_MuZhi.csb"), nullptr);
+            EXPECT_NE(board->state().effectLayer->getChildByName("export/item/XiaoChuEffect_MuZhi.csb"), nullptr);
         }
         EXPECT_EQ(piece(27), nullptr) << c.token;
         EXPECT_FALSE(cell(27)->occupied) << c.token << ": emptied at once";
-        EXPECT_EQ(board->score, 0) << c.token;
-        EXPECT_EQ(board->opLockCount, locks) << c.token << ": no lock left behind";
+        EXPECT_EQ(board->state().score, 0) << c.token;
+        EXPECT_EQ(board->state().opLockCount, locks) << c.token << ": no lock left behind";
         board->removeFromParent();
     }
 }
@@ -236,7 +236,7 @@ TEST_F(BoardObstacleTest, GranaryBurnsTwiceThenFallsLowersItsTargetAndGivesExper
     testsupport::BoardLevel level;
     level.targetKinds = {6, 0, 0};
     layOut(onMetal({{27, "9"}}), level, false);
-    ASSERT_EQ(board->granaryCount, 1);
+    ASSERT_EQ(board->state().granaryCount, 1);
     const int exp = UserData::getInstance()->getExp();
     // The fire layout loops frames 33..64 after the first hit, 65..96 after the second.
     const std::pair<int, int> clips[] = {{33, 64}, {65, 96}};
@@ -255,23 +255,23 @@ TEST_F(BoardObstacleTest, GranaryBurnsTwiceThenFallsLowersItsTargetAndGivesExper
         EXPECT_NE(fire->seekByName("Sprite_1"), nullptr) << "the loaded layout, not a placeholder";
     }
     EXPECT_FALSE(board->isTarget1Done());
-    const int locks = board->opLockCount;
+    const int locks = board->state().opLockCount;
     engine::RefPtr<MapItem> granary(piece(27));
     cell(27)->clear(0);
     EXPECT_EQ(piece(27), nullptr);
     EXPECT_TRUE(cell(27)->isReserved()) << "the cell waits while the granary shrinks";
-    EXPECT_EQ(board->opLockCount, locks + 1);
+    EXPECT_EQ(board->state().opLockCount, locks + 1);
     advanceSeconds(0.1);
     EXPECT_NEAR(granary->getScale(), 0.5f, 0.1f);
     advanceSeconds(0.12);
     EXPECT_FALSE(cell(27)->occupied);
-    EXPECT_EQ(board->opLockCount, locks);
-    EXPECT_EQ(board->granaryCount, 0);
+    EXPECT_EQ(board->state().opLockCount, locks);
+    EXPECT_EQ(board->state().granaryCount, 0);
     EXPECT_TRUE(board->isTarget1Done());
     EXPECT_EQ(UserData::getInstance()->getExp(), exp + 5);
-    EXPECT_EQ(board->score, 0);
+    EXPECT_EQ(board->state().score, 0);
     bool award = false;
-    for (engine::Node* child : board->effectLayer->getChildren())
+    for (engine::Node* child : board->state().effectLayer->getChildren())
         if (auto* s = dynamic_cast<BoardSprite*>(child))
             award = award || s->getPicture() == "res/item_9_award.png";
     EXPECT_TRUE(award) << "the reward rises over the cell";
@@ -290,14 +290,14 @@ TEST_F(BoardObstacleTest, BlocksAndPoisonPlayTheirEffectsAndScore) {
     };
     for (const Case& c : cases) {
         layOut(quietWith({{27, c.token}}), {}, false);
-        const int locks = board->opLockCount;
+        const int locks = board->state().opLockCount;
         EXPECT_TRUE(cell(27)->clear(0));
         EXPECT_EQ(piece(27), nullptr) << c.token;
         EXPECT_FALSE(cell(27)->occupied) << c.token;
-        EXPECT_EQ(board->score, c.points) << c.token;
-        EXPECT_NE(board->effectLayer->getChildByName(c.effect), nullptr) << c.token;
-        EXPECT_EQ(board->opLockCount, locks) << c.token;
-        EXPECT_EQ(board->pitchRemoved, std::string(c.token) == "10" ? 1 : 0) << c.token;
+        EXPECT_EQ(board->state().score, c.points) << c.token;
+        EXPECT_NE(board->state().effectLayer->getChildByName(c.effect), nullptr) << c.token;
+        EXPECT_EQ(board->state().opLockCount, locks) << c.token;
+        EXPECT_EQ(board->state().pitchRemoved, std::string(c.token) == "10" ? 1 : 0) << c.token;
         board->removeFromParent();
     }
 }
@@ -315,17 +315,17 @@ TEST_F(BoardObstacleTest, PoisonSpreadsToItsOnlyFreeNeighbourWithTheEffectOfThat
                           {35, "export/enemy/DuShuiFenLie_4.csb"}};
     for (const Case& c : cases) {
         layOut(onMetalWithAMove({{36, "10"}, {c.neighbour, "2"}}), {}, false);
-        const int locks = board->opLockCount;
-        board->turnCount = 2;
+        const int locks = board->state().opLockCount;
+        board->nextTurn();
         board->checkVolcanoAndPitch();
-        engine::Node* effect = board->effectLayer->getChildByName(c.effect);
+        engine::Node* effect = board->state().effectLayer->getChildByName(c.effect);
         ASSERT_NE(effect, nullptr) << c.neighbour;
         EXPECT_EQ(effect->getPosition(), cell(36)->getPosition()) << "played at the poison cell";
-        EXPECT_EQ(board->opLockCount, locks + 1) << "held until the poison lands";
+        EXPECT_EQ(board->state().opLockCount, locks + 1) << "held until the poison lands";
         EXPECT_EQ(piece(c.neighbour)->getItemId(), 2);
         advanceSeconds(0.6);
         EXPECT_EQ(piece(c.neighbour)->getItemId(), 10) << c.neighbour;
-        EXPECT_EQ(board->opLockCount, locks);
+        EXPECT_EQ(board->state().opLockCount, locks);
         board->removeFromParent();
     }
 }
@@ -349,7 +349,7 @@ TEST_F(BoardObstacleTest, PoisonNeverSpreadsIntoCoveredClosedOrObstacleCells) {
     const std::string before = picture();
     spreadPoison();
     EXPECT_EQ(picture(), before);
-    EXPECT_EQ(board->effectLayer->getChildByName("export/enemy/DuShuiFenLie_1.csb"), nullptr);
+    EXPECT_EQ(board->state().effectLayer->getChildByName("export/enemy/DuShuiFenLie_1.csb"), nullptr);
 }
 
 TEST_F(BoardObstacleTest, PoisonTakesASpecialPieceOnlyWhenNoPlainNeighbourIsFreeAnywhere) {
@@ -384,12 +384,12 @@ TEST_F(BoardObstacleTest, ExactlyOneNeighbourTurnsPerSpread) {
 
 TEST_F(BoardObstacleTest, PoisonWaitsForTheSecondClearingTurnAndStopsWhenOneWasDestroyed) {
     layOut(onMetal({{36, "10"}, {28, "2"}}), {}, false);
-    board->turnCount = 1;
+    ASSERT_EQ(board->state().turnCount, 1);
     board->checkVolcanoAndPitch();
     advanceSeconds(0.6);
     EXPECT_EQ(poisonCells(), 1) << "not at the first turn";
-    board->turnCount = 2;
-    board->pitchRemoved = 1;
+    board->nextTurn();
+    board->onPitchRemoved();
     board->checkVolcanoAndPitch();
     advanceSeconds(0.6);
     EXPECT_EQ(poisonCells(), 1) << "a poison destroyed in this turn";
@@ -400,11 +400,11 @@ TEST_F(BoardObstacleTest, PoisonThatTakesTheLastMoveStartsAShuffle) {
     layOut(boards::with(boards::kNoMove, {{17, "3"}, {25, "10"}, {24, "4i1"}, {26, "5i1"}, {33, "3i1"}}));
     ASSERT_TRUE(settle());
     ASSERT_TRUE(board->findNextMove());
-    board->turnCount = 2;
+    board->nextTurn();
     board->checkVolcanoAndPitch();
     ASSERT_TRUE(runUntil([this]() { return piece(17) && piece(17)->getItemId() == 10; }, 1.0));
     advanceSeconds(0.1);
-    EXPECT_TRUE(board->shuffling);
+    EXPECT_TRUE(board->state().shuffling);
     ASSERT_TRUE(settle());
     EXPECT_TRUE(board->findNextMove());
 }
@@ -412,21 +412,23 @@ TEST_F(BoardObstacleTest, PoisonThatTakesTheLastMoveStartsAShuffle) {
 // --- Reward box -----------------------------------------------------------------------------------
 
 TEST_F(BoardObstacleTest, RewardBoxDropsOnceEvenWhenAskedAgainBeforeItFalls) {
+    testsupport::offerRewardBox(true);
     layOut(boards::kQuiet);
-    board->pointGiftId = 3;
+    testsupport::offerRewardBox(false);
     board->setDropBoxPending();
-    ASSERT_TRUE(board->dropBoxPending);
+    ASSERT_TRUE(board->state().dropBoxPending);
     board->swapItem(9, 1, false);
     ASSERT_TRUE(runUntil([this]() { return host.count("stopBattleLoop") > 0; }, 10.0));
     EXPECT_FALSE(board->checkDropBox()) << "on its way";
     // Another enemy falls, and another clear settles, before the box has fallen.
-    board->dropBoxPending = true;
+    board->setDropBoxPending();
+    EXPECT_FALSE(board->state().dropBoxPending) << "the box on its way is not asked for again";
     cell(63)->clear(0);
     advanceSeconds(3.0);
     EXPECT_EQ(host.count("stopBattleLoop"), 1);
     ASSERT_TRUE(runUntil([this]() { return host.count("showBoxWin") > 0; }, 3.0));
     board->setDropBoxPending();
-    EXPECT_FALSE(board->dropBoxPending) << "no gift left to drop";
+    EXPECT_FALSE(board->state().dropBoxPending) << "no gift left to drop";
     cell(62)->clear(0);
     advanceSeconds(5.0);
     EXPECT_EQ(host.count("stopBattleLoop"), 1);
@@ -435,10 +437,11 @@ TEST_F(BoardObstacleTest, RewardBoxDropsOnceEvenWhenAskedAgainBeforeItFalls) {
 }
 
 TEST_F(BoardObstacleTest, LevelWithoutAGiftDropsNoBox) {
+    testsupport::offerRewardBox(false);
     layOut(boards::kQuiet);
-    board->pointGiftId = 0;
+    ASSERT_EQ(board->state().pointGiftId, 0);
     board->setDropBoxPending();
-    EXPECT_FALSE(board->dropBoxPending);
+    EXPECT_FALSE(board->state().dropBoxPending);
 }
 
 }  // namespace

@@ -83,15 +83,15 @@ TEST_F(BoardPropsTest, LineAndColourBoostersWithoutAPlainPieceAreRefusedAndChang
     advanceSeconds(0.3);
     EXPECT_EQ(picture(), before);
     EXPECT_FALSE(board->isOpLocked());
-    EXPECT_EQ(board->effectLayer->getChildByName("arrow"), nullptr);
+    EXPECT_EQ(board->state().effectLayer->getChildByName("arrow"), nullptr);
 }
 
 TEST_F(BoardPropsTest, ArrowFliesFromTheButtonToThePieceThenHits) {
     layOut(onMetal({{27, "2"}}));
     board->setUsePropsPos(engine::Point(320.f, 60.f));
-    EXPECT_EQ(board->propsPos, engine::Point(320.f, 60.f)) << "the board stands at the scene's origin";
+    EXPECT_EQ(board->state().propsPos, engine::Point(320.f, 60.f)) << "the board stands at the scene's origin";
     ASSERT_TRUE(board->usePropsBuffColor());
-    auto* arrow = dynamic_cast<BoardSprite*>(board->effectLayer->getChildByName("arrow"));
+    auto* arrow = dynamic_cast<BoardSprite*>(board->state().effectLayer->getChildByName("arrow"));
     ASSERT_NE(arrow, nullptr);
     EXPECT_EQ(arrow->getPicture(), "res/arrow.png");
     EXPECT_EQ(arrow->getPosition(), engine::Point(320.f, 60.f));
@@ -101,21 +101,21 @@ TEST_F(BoardPropsTest, ArrowFliesFromTheButtonToThePieceThenHits) {
     EXPECT_NEAR(arrow->getPositionY(), (60.f + cell(27)->getPositionY()) / 2.f, 1.f) << "half-way at 0.1 s";
     EXPECT_EQ(piece(27)->getBuff(), BUFF_NONE);
     advanceFrames(7);
-    EXPECT_EQ(board->effectLayer->getChildByName("arrow"), nullptr);
+    EXPECT_EQ(board->state().effectLayer->getChildByName("arrow"), nullptr);
     EXPECT_EQ(piece(27)->getBuff(), BUFF_COLOR);
     EXPECT_EQ(soundsPlayed(39), 1);
-    engine::Node* hit = board->effectLayer->getChildByName("res/arrow_hit.plist");
+    engine::Node* hit = board->state().effectLayer->getChildByName("res/arrow_hit.plist");
     ASSERT_NE(hit, nullptr);
     EXPECT_EQ(hit->getPosition(), cell(27)->getPosition());
     advanceSeconds(0.5);
-    EXPECT_EQ(board->effectLayer->getChildByName("res/arrow_hit.plist"), nullptr) << "played once";
+    EXPECT_EQ(board->state().effectLayer->getChildByName("res/arrow_hit.plist"), nullptr) << "played once";
 }
 
 TEST_F(BoardPropsTest, AttackUpReachesEveryPieceAndThoseEnteringInTheNextTwoClearingTurns) {
     layOut(boards::kQuiet);
     ASSERT_TRUE(board->usePropsBuffAttackUp());
     EXPECT_EQ(soundsPlayed(38), 1);
-    EXPECT_EQ(board->attackUpTurns, 2);
+    EXPECT_EQ(board->state().attackUpTurns, 2);
     for (int pos = 0; pos < 64; ++pos) {
         ASSERT_EQ(piece(pos)->buffTurns[BUFFS_ATTACK_UP], 2) << pos;
         ASSERT_NE(piece(pos)->getChildByName("up"), nullptr) << pos;
@@ -141,10 +141,10 @@ TEST_F(BoardPropsTest, AttackUpReachesEveryPieceAndThoseEnteringInTheNextTwoClea
             EXPECT_EQ(p->getAtk(), p->getBaseAtk() + p->getBaseAtk() / 2) << "base + 50 %";
         }
     }
-    EXPECT_EQ(board->attackUpTurns, 1);
+    EXPECT_EQ(board->state().attackUpTurns, 1);
     const std::vector<MapItem*> second = clearingTurn(false);
     ASSERT_FALSE(second.empty());
-    EXPECT_EQ(board->attackUpTurns, 0);
+    EXPECT_EQ(board->state().attackUpTurns, 0);
     for (MapItem* p : second) EXPECT_EQ(p->buffTurns[BUFFS_ATTACK_UP], 0) << "its one turn is over";
     const std::vector<MapItem*> third = clearingTurn(false);
     ASSERT_FALSE(third.empty());
@@ -166,7 +166,7 @@ TEST_F(BoardPropsTest, ShieldModeShieldsTheTappedPieceOrSpendsItselfOnItsCovers)
     EXPECT_EQ(cell(20)->ice, 0);
     EXPECT_EQ(cell(20)->chain, 0);
     EXPECT_FALSE(piece(20)->getShield()) << "the shield went on the covers";
-    EXPECT_EQ(board->shieldsGiven, 1);
+    EXPECT_EQ(board->state().shieldsGiven, 1);
     EXPECT_EQ(board->getPropsStatus(), 0);
     EXPECT_EQ(host.count("afterUseProps"), 1);
     ASSERT_TRUE(board->usePropsBuffShield());
@@ -174,7 +174,7 @@ TEST_F(BoardPropsTest, ShieldModeShieldsTheTappedPieceOrSpendsItselfOnItsCovers)
     EXPECT_TRUE(piece(27)->getShield());
     EXPECT_EQ(piece(27)->buffTurns[BUFFS_SHIELD], 2);
     EXPECT_NE(piece(27)->getChildByName("shield"), nullptr);
-    EXPECT_EQ(board->shieldsGiven, 2);
+    EXPECT_EQ(board->state().shieldsGiven, 2);
     EXPECT_EQ(host.count("afterUseProps"), 2);
     tapCell(28);
     EXPECT_FALSE(piece(28)->getShield()) << "the mode was used up";
@@ -190,9 +190,9 @@ TEST_F(BoardPropsTest, SwapModeExchangesOppositeCornersOnACurveAndNothingSwingsB
     ASSERT_TRUE(board->usePropsSwap());
     EXPECT_EQ(board->getPropsStatus(), 1);
     tapCell(5);
-    EXPECT_EQ(board->selectedGrid, cell(5));
+    EXPECT_EQ(board->state().selectedGrid, cell(5));
     tapCell(5);
-    EXPECT_EQ(board->selectedGrid, nullptr) << "tapping the selected cell again deselects it";
+    EXPECT_EQ(board->state().selectedGrid, nullptr) << "tapping the selected cell again deselects it";
     EXPECT_EQ(board->getPropsStatus(), 1);
     tapCell(0);
     tapCell(63);
@@ -214,9 +214,9 @@ TEST_F(BoardPropsTest, SwapModeExchangesOppositeCornersOnACurveAndNothingSwingsB
     ASSERT_TRUE(settle());
     EXPECT_EQ(piece(0), second) << "never swings back";
     EXPECT_EQ(piece(63), first);
-    EXPECT_EQ(board->limitValue, 30) << "no move used";
-    EXPECT_FALSE(board->moveSpent);
-    EXPECT_EQ(board->swappedA, board::kNoCell);
+    EXPECT_EQ(board->state().limitValue, 30) << "no move used";
+    EXPECT_FALSE(board->state().moveSpent);
+    EXPECT_EQ(board->state().swappedA, board::kNoCell);
 }
 
 TEST_F(BoardPropsTest, SwapBoosterStartsNoCombinationAndItsLinesAreFoundByTheLoop) {
@@ -228,7 +228,7 @@ TEST_F(BoardPropsTest, SwapBoosterStartsNoCombinationAndItsLinesAreFoundByTheLoo
     advanceSeconds(0.3);
     EXPECT_EQ(piece(10)->getBuff(), BUFF_COLOR);
     EXPECT_FALSE(board->isLoopLocked()) << "no banner";
-    EXPECT_EQ(board->effectLayer->getChildByName("banner"), nullptr);
+    EXPECT_EQ(board->state().effectLayer->getChildByName("banner"), nullptr);
     board->removeFromParent();
     // Now a swap that makes the line 0-1-2 of piece 1: 9 (a 1) up to 1 (a 2).
     layOut(boards::kQuiet);
@@ -236,8 +236,8 @@ TEST_F(BoardPropsTest, SwapBoosterStartsNoCombinationAndItsLinesAreFoundByTheLoo
     tapCell(9);
     tapCell(1);
     ASSERT_TRUE(settle());
-    EXPECT_GT(board->clearedCount, 0) << "the loop found the line";
-    EXPECT_EQ(board->limitValue, 30);
+    EXPECT_GT(board->state().clearedCount, 0) << "the loop found the line";
+    EXPECT_EQ(board->state().limitValue, 30);
 }
 
 TEST_F(BoardPropsTest, BoostersAreRefusedWhileTheBoardIsLockedOrAModeIsArmed) {
@@ -249,12 +249,12 @@ TEST_F(BoardPropsTest, BoostersAreRefusedWhileTheBoardIsLockedOrAModeIsArmed) {
     EXPECT_FALSE(board->usePropsBuffShield());
     EXPECT_FALSE(board->usePropsSwap());
     EXPECT_FALSE(board->usePropsBuffAttackUp());
-    EXPECT_EQ(board->attackUpTurns, 0);
+    EXPECT_EQ(board->state().attackUpTurns, 0);
     board->unsetOpLock();
     tapCell(20);
-    ASSERT_EQ(board->selectedGrid, cell(20));
+    ASSERT_EQ(board->state().selectedGrid, cell(20));
     ASSERT_TRUE(board->usePropsSwap());
-    EXPECT_EQ(board->selectedGrid, nullptr) << "a booster deselects the tapped cell";
+    EXPECT_EQ(board->state().selectedGrid, nullptr) << "a booster deselects the tapped cell";
     EXPECT_FALSE(board->usePropsBuffShield());
     EXPECT_FALSE(board->usePropsBuffAttackUp());
     EXPECT_EQ(board->getPropsStatus(), 1);

@@ -34,34 +34,34 @@ protected:
 TEST_F(BoardSearchTest, LineMovesAndTheFenceThatHidesOne) {
     layOut(boards::with(kNoMove, {{17, "3"}}), {}, false);
     ASSERT_TRUE(board->findNextMove());
-    EXPECT_EQ(board->hintMove, (std::array<int, 3>{8, 10, 17}))
+    EXPECT_EQ(board->state().hintMove, (std::array<int, 3>{8, 10, 17}))
         << "8 and 10 hold 3; the 3 at 17 moves up between them";
     board->removeFromParent();
 
     layOut(boards::with(kNoMove, {{17, "3"}}) + "top 17 1\n", {}, false);
     EXPECT_FALSE(board->findNextMove());
-    EXPECT_EQ(board->hintMove, (std::array<int, 3>{-1, -1, -1}));
+    EXPECT_EQ(board->state().hintMove, (std::array<int, 3>{-1, -1, -1}));
 }
 
 TEST_F(BoardSearchTest, OnlyMoveIsAColourPieceSwapAndTheBoardDoesNotShuffle) {
     layOut(boards::with(kNoMove, {{0, "5o"}}));
     ASSERT_TRUE(board->findNextMove());
-    EXPECT_EQ(board->hintMove, (std::array<int, 3>{0, 1, -1}));
+    EXPECT_EQ(board->state().hintMove, (std::array<int, 3>{0, 1, -1}));
     board->resetNochangeCnt();
     ASSERT_TRUE(settle());
     EXPECT_EQ(board->getChildByName("shuffleBanner"), nullptr);
-    EXPECT_FALSE(board->shuffling);
+    EXPECT_FALSE(board->state().shuffling);
 }
 
 TEST_F(BoardSearchTest, ShuffleLeavesAMoveNoLineAndTheSamePieces) {
     layOut(kNoMove);
     const std::vector<int> before = ids();
     board->resetNochangeCnt();  // a settle comes two ticks later and finds no move
-    ASSERT_TRUE(runUntil([this]() { return board->shuffling; }, 1.0));
+    ASSERT_TRUE(runUntil([this]() { return board->state().shuffling; }, 1.0));
     EXPECT_NE(board->getChildByName("shuffleBanner"), nullptr);
     EXPECT_TRUE(board->isOpLocked());
     advanceSeconds(2.9);
-    EXPECT_TRUE(board->shuffling) << "the banner takes 2.98 s before the pieces change";
+    EXPECT_TRUE(board->state().shuffling) << "the banner takes 2.98 s before the pieces change";
     ASSERT_TRUE(settle());
     EXPECT_TRUE(board->findNextMove());
     EXPECT_FALSE(board->haveClearableGrids());
@@ -72,7 +72,7 @@ TEST_F(BoardSearchTest, ShuffleLeavesAMoveNoLineAndTheSamePieces) {
         EXPECT_EQ(piece(pos)->getPosition(), cell(pos)->getPosition());
         EXPECT_FLOAT_EQ(piece(pos)->getScale(), 1.f);
     }
-    EXPECT_EQ(board->opLockCount, 0);
+    EXPECT_EQ(board->state().opLockCount, 0);
 }
 
 TEST_F(BoardSearchTest, BoardThatCannotBeArrangedEndsTheLevelAfterAThousandAttempts) {
@@ -85,8 +85,8 @@ TEST_F(BoardSearchTest, BoardThatCannotBeArrangedEndsTheLevelAfterAThousandAttem
     ASSERT_TRUE(runUntil([this]() { return host.count("showFailWin") > 0; }, 5.0));
     EXPECT_FALSE(board->isScheduled(&MapBoard::loop));
     EXPECT_EQ(piece(27)->getItemId(), 1) << "the pieces stay where they were";
-    EXPECT_EQ(board->opLockCount, 0) << "the reshuffle's lock does not outlive the level";
-    EXPECT_EQ(board->statusLatch, STATUS_ENEMY_FAILED);
+    EXPECT_EQ(board->state().opLockCount, 0) << "the reshuffle's lock does not outlive the level";
+    EXPECT_EQ(board->state().statusLatch, STATUS_ENEMY_FAILED);
 }
 
 // Cells can lose their last move outside a settle (the opening fill, an enemy strike landing
@@ -107,7 +107,7 @@ TEST_F(BoardSearchTest, BoardLeftWithoutAMoveOutsideASettleReshuffles) {
              board->setOpLock();  // the strike's own lock
              board->checkNextMove();
              advanceSeconds(0.5);
-             EXPECT_FALSE(board->shuffling) << "nothing is looked at while the strike is on its way";
+             EXPECT_FALSE(board->state().shuffling) << "nothing is looked at while the strike is on its way";
              cell(17)->killsItem(6, 3);
              board->unsetOpLock();
          }},
@@ -117,10 +117,10 @@ TEST_F(BoardSearchTest, BoardLeftWithoutAMoveOutsideASettleReshuffles) {
         layOut(c.picture);
         if (c.picture != kNoMove) {
             ASSERT_TRUE(settle());
-            ASSERT_FALSE(board->shuffling);
+            ASSERT_FALSE(board->state().shuffling);
         }
         c.change();
-        EXPECT_TRUE(runUntil([this]() { return board->shuffling; }, 1.0));
+        EXPECT_TRUE(runUntil([this]() { return board->state().shuffling; }, 1.0));
         ASSERT_TRUE(settle());
         EXPECT_TRUE(board->findNextMove()) << "the reshuffle leaves a move";
         board->removeFromParent();
@@ -131,21 +131,21 @@ TEST_F(BoardSearchTest, HintAfterSixSecondsAndEverySixSecondsRemovedBySwap) {
     layOut(boards::kQuiet);
     board->resetNochangeCnt();
     advanceSeconds(5.9);
-    EXPECT_EQ(board->hintNodes[0], nullptr);
+    EXPECT_EQ(board->state().hintNodes[0], nullptr);
     advanceSeconds(0.2);
-    ASSERT_NE(board->hintNodes[0], nullptr);
-    EXPECT_EQ(board->hintMove, (std::array<int, 3>{0, 2, 9}));
-    EXPECT_NE(board->effectLayer->getChildByName("grid_board_2"), nullptr);
+    ASSERT_NE(board->state().hintNodes[0], nullptr);
+    EXPECT_EQ(board->state().hintMove, (std::array<int, 3>{0, 2, 9}));
+    EXPECT_NE(board->state().effectLayer->getChildByName("grid_board_2"), nullptr);
     EXPECT_NE(piece(9)->viewNode->getActionByTag(MapItem::kTagHint), nullptr);
     board->removeHint();
     EXPECT_EQ(piece(9)->viewNode->getActionByTag(MapItem::kTagHint), nullptr);
     advanceSeconds(5.8);
-    EXPECT_EQ(board->hintNodes[0], nullptr);
+    EXPECT_EQ(board->state().hintNodes[0], nullptr);
     advanceSeconds(0.2);
-    EXPECT_NE(board->hintNodes[0], nullptr) << "shown again six seconds later";
+    EXPECT_NE(board->state().hintNodes[0], nullptr) << "shown again six seconds later";
     dragCell(4, MOVE_RIGHT);
-    EXPECT_EQ(board->hintNodes[0], nullptr);
-    EXPECT_EQ(board->effectLayer->getChildByName("grid_board_0"), nullptr);
+    EXPECT_EQ(board->state().hintNodes[0], nullptr);
+    EXPECT_EQ(board->state().effectLayer->getChildByName("grid_board_0"), nullptr);
     EXPECT_EQ(piece(9)->viewNode->getActionByTag(MapItem::kTagHint), nullptr);
 }
 
@@ -156,7 +156,7 @@ TEST_F(BoardSearchTest, SelectionAnimationAndHintDoNotMix) {
     cell(9)->highlight(2);
     EXPECT_EQ(piece(9)->viewNode->getActionByTag(MapItem::kTagHint), nullptr)
         << "a selected piece is not hinted";
-    EXPECT_NE(board->hintNodes[2], nullptr) << "its border is still shown";
+    EXPECT_NE(board->state().hintNodes[2], nullptr) << "its border is still shown";
     cell(9)->setSelected(false);
     EXPECT_EQ(piece(9)->viewNode->getActionByTag(MapItem::kTagSelection), nullptr);
     EXPECT_EQ(piece(9)->viewNode->getPicture(), "item_1_1.png");

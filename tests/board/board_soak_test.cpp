@@ -170,8 +170,8 @@ protected:
     void expectConsistent(const std::string& where) {
         // The watchdog clears stuck locks after 3 s of stillness; a soak that needed it leaked one.
         ASSERT_EQ(host.count("releaseEnemyBoardLocks"), 0) << where << ": a lock was left for the watchdog";
-        ASSERT_EQ(board->opLockCount, 0) << where;
-        ASSERT_EQ(board->loopLockCount, 0) << where;
+        ASSERT_EQ(board->state().opLockCount, 0) << where;
+        ASSERT_EQ(board->state().loopLockCount, 0) << where;
         std::set<const MapItem*> inCells;
         for (int pos = 0; pos < 64; ++pos) {
             const MapGrid* g = cell(pos);
@@ -180,12 +180,12 @@ protected:
             ASSERT_EQ(g->occupied, p != nullptr) << where << " cell " << pos;
             if (!p) continue;
             ASSERT_EQ(p->grid, g) << where << " cell " << pos;
-            ASSERT_EQ(p->getParent(), board->itemLayer) << where << " cell " << pos;
+            ASSERT_EQ(p->getParent(), board->state().itemLayer) << where << " cell " << pos;
             ASSERT_TRUE(inCells.insert(p).second) << where << " piece in two cells, at " << pos;
             ASSERT_EQ(p->getPosition(), g->getPosition()) << where << " cell " << pos;
         }
         std::size_t inLayer = 0;
-        for (engine::Node* child : board->itemLayer->getChildren())
+        for (engine::Node* child : board->state().itemLayer->getChildren())
             if (dynamic_cast<MapItem*>(child)) ++inLayer;
         ASSERT_EQ(inLayer, inCells.size()) << where << ": a piece in the layer belongs to no cell";
     }
@@ -221,12 +221,12 @@ TEST_P(BoardSoakTest, RandomSwapsAlwaysSettleCleanly) {
             int from = 0;
             MoveDirection dir = MOVE_NONE;
             if (!pickSwap(from, dir)) break;
-            const int swapsBefore = board->swapCount;
+            const int swapsBefore = board->state().swapCount;
             const std::string before = picture();
             dragCell(from, dir);
             const std::string where = "seed " + std::to_string(seed) + " swap " + std::to_string(swap) +
                                       " from " + std::to_string(from) + " dir " + std::to_string(dir);
-            ASSERT_EQ(board->swapCount, swapsBefore + 1) << where << "\n" << before;
+            ASSERT_EQ(board->state().swapCount, swapsBefore + 1) << where << "\n" << before;
             ++swapsMade;
             ASSERT_TRUE(settle(kSettleLimit)) << where << "\n" << before << "\n" << picture();
             expectConsistent(where);

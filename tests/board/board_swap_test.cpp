@@ -25,17 +25,17 @@ TEST_F(BoardSwapTest, DragUpSwapsAndTheLineClears) {
     layOut(boards::kQuiet);
     MapItem* moved = piece(9);
     dragCell(9, MOVE_UP);
-    EXPECT_EQ(board->swapCount, 1);
+    EXPECT_EQ(board->state().swapCount, 1);
     EXPECT_EQ(soundsPlayed(9), 1);
     EXPECT_TRUE(board->isOpLocked());
     ASSERT_TRUE(settle());
-    EXPECT_EQ(board->limitValue, 29);
-    EXPECT_EQ(board->swapCount, 1);
+    EXPECT_EQ(board->state().limitValue, 29);
+    EXPECT_EQ(board->state().swapCount, 1);
     EXPECT_EQ(host.count("markEnemyBoardBusy"), 1);
     EXPECT_GE(soundsPlayed(10), 1) << "the clear sound";
     EXPECT_NE(piece(1), moved) << "the moved piece was cleared";
-    EXPECT_EQ(board->score % 20, 0);
-    EXPECT_GE(board->score, 60);
+    EXPECT_EQ(board->state().score % 20, 0);
+    EXPECT_GE(board->state().score, 60);
 }
 
 TEST_F(BoardSwapTest, ADragThatLeavesItsCellAfterTheBoardLockedSwapsNothing) {
@@ -49,12 +49,12 @@ TEST_F(BoardSwapTest, ADragThatLeavesItsCellAfterTheBoardLockedSwapsNothing) {
     advanceFrames(1);
     testsupport::touchEnded(from + engine::Vec2(0.f, 50.f));
     advanceFrames(1);
-    EXPECT_EQ(board->swapCount, 0);
+    EXPECT_EQ(board->state().swapCount, 0);
     EXPECT_EQ(piece(9), moved);
-    EXPECT_EQ(board->opLockCount, 1) << "only the walk-on's own lock is held";
+    EXPECT_EQ(board->state().opLockCount, 1) << "only the walk-on's own lock is held";
     board->unsetOpLock();
     ASSERT_TRUE(settle());
-    EXPECT_EQ(board->limitValue, 30) << "no move was charged";
+    EXPECT_EQ(board->state().limitValue, 30) << "no move was charged";
 }
 
 TEST_F(BoardSwapTest, ATouchBetweenAClearAndTheRefillSwapsNothingAndLeavesNoLock) {
@@ -84,25 +84,25 @@ TEST_F(BoardSwapTest, ATouchBetweenAClearAndTheRefillSwapsNothingAndLeavesNoLock
         ASSERT_TRUE(settle()) << c.name;
         c.beforeClear();
         piece(1)->setItemId(1);
-        ASSERT_TRUE(runUntil([this]() { return board->clearedCount > 0; }, 1.0)) << c.name;
+        ASSERT_TRUE(runUntil([this]() { return board->state().clearedCount > 0; }, 1.0)) << c.name;
         ASSERT_EQ(piece(0), nullptr) << c.name << ": the line is cleared";
-        ASSERT_EQ(board->opLockCount, 0) << c.name << ": and its lock given back before the refill";
+        ASSERT_EQ(board->state().opLockCount, 0) << c.name << ": and its lock given back before the refill";
         c.afterClear();
-        EXPECT_EQ(board->swapCount, 0) << c.name << ": the cascade refuses the touch";
+        EXPECT_EQ(board->state().swapCount, 0) << c.name << ": the cascade refuses the touch";
         advanceFrames(60);  // 1 s: the cascade is over (a reshuffle may follow), the watchdog's 3 s far off
-        EXPECT_FALSE(board->swapRunning) << c.name << ": no swap waits for pieces the rise took";
+        EXPECT_FALSE(board->state().swapRunning) << c.name << ": no swap waits for pieces the rise took";
         ASSERT_TRUE(settle()) << c.name;
-        EXPECT_EQ(board->opLockCount, 0) << c.name;
+        EXPECT_EQ(board->state().opLockCount, 0) << c.name;
         EXPECT_EQ(host.count("releaseEnemyBoardLocks"), 0) << c.name << ": no lock was left for the watchdog";
-        EXPECT_EQ(board->limitValue, 30) << c.name << ": no move was charged";
+        EXPECT_EQ(board->state().limitValue, 30) << c.name << ": no move was charged";
         for (int pos = 0; pos < 64; ++pos) {
             ASSERT_NE(piece(pos), nullptr) << c.name << ": cell " << pos;
             EXPECT_EQ(piece(pos)->grid, cell(pos)) << c.name << ": cell " << pos;
         }
         dragCell(20, MOVE_RIGHT);
-        EXPECT_EQ(board->swapCount, 1) << c.name << ": the still board takes the next swap";
+        EXPECT_EQ(board->state().swapCount, 1) << c.name << ": the still board takes the next swap";
         ASSERT_TRUE(settle()) << c.name;
-        EXPECT_EQ(board->opLockCount, 0) << c.name;
+        EXPECT_EQ(board->state().opLockCount, 0) << c.name;
         board->removeFromParent();
         host.calls.clear();
     }
@@ -114,9 +114,9 @@ TEST_F(BoardSwapTest, ACellNothingRisesIntoDoesNotHoldBackTouches) {
     ASSERT_TRUE(settle());
     ASSERT_EQ(piece(11), nullptr);
     dragCell(41, MOVE_UP);
-    EXPECT_EQ(board->swapCount, 1);
+    EXPECT_EQ(board->state().swapCount, 1);
     ASSERT_TRUE(settle());
-    EXPECT_EQ(board->opLockCount, 0);
+    EXPECT_EQ(board->state().opLockCount, 0);
 }
 
 TEST_F(BoardSwapTest, SwapTakesPointTwelveSecondsThenItsBounce) {
@@ -136,86 +136,85 @@ TEST_F(BoardSwapTest, SwapTakesPointTwelveSecondsThenItsBounce) {
     EXPECT_EQ(piece(4), b);
     EXPECT_EQ(piece(5), a);
     EXPECT_EQ(a->grid, cell(5));
-    EXPECT_EQ(board->swappedA, 4);
-    EXPECT_EQ(board->swappedB, 5);
-    EXPECT_TRUE(board->moveSpent);
+    EXPECT_EQ(board->state().swappedA, 4);
+    EXPECT_EQ(board->state().swappedB, 5);
+    EXPECT_TRUE(board->state().moveSpent);
 }
 
 TEST_F(BoardSwapTest, FruitlessSwapSwingsBackUnchargedButTheNextClearChargesIt) {
     layOut(boards::kQuiet);
     const std::string before = picture();
     dragCell(4, MOVE_RIGHT);
-    EXPECT_EQ(board->swapCount, 1);
+    EXPECT_EQ(board->state().swapCount, 1);
     ASSERT_TRUE(settle());
     EXPECT_EQ(picture(), before) << "swung back";
-    EXPECT_EQ(board->limitValue, 30);
-    EXPECT_EQ(board->swapCount, 1) << "the swing-back is not a player swap";
+    EXPECT_EQ(board->state().limitValue, 30);
+    EXPECT_EQ(board->state().swapCount, 1) << "the swing-back is not a player swap";
     EXPECT_EQ(soundsPlayed(9), 2);
-    EXPECT_TRUE(board->moveSpent);
-    EXPECT_EQ(board->opLockCount, 0) << "the board takes touches again at once";
-    EXPECT_EQ(board->swappedA, board::kNoCell);
+    EXPECT_TRUE(board->state().moveSpent);
+    EXPECT_EQ(board->state().opLockCount, 0) << "the board takes touches again at once";
+    EXPECT_EQ(board->state().swappedA, board::kNoCell);
     // A clear from elsewhere (an enemy skill) charges the pending move.
     cell(40)->clear(0);
     ASSERT_TRUE(settle());
-    EXPECT_EQ(board->limitValue, 29);
-    EXPECT_FALSE(board->moveSpent);
+    EXPECT_EQ(board->state().limitValue, 29);
+    EXPECT_FALSE(board->state().moveSpent);
 }
 
 TEST_F(BoardSwapTest, TapTapSwapsNeighboursAndMovesTheSelectionOtherwise) {
     layOut(boards::kQuiet);
     tapCell(20);
-    EXPECT_EQ(board->selectedGrid, cell(20));
+    EXPECT_EQ(board->state().selectedGrid, cell(20));
     EXPECT_EQ(soundsPlayed(8), 1);
     EXPECT_NE(cell(20)->selectionNode, nullptr);
     tapCell(30);  // not a neighbour: the selection moves
-    EXPECT_EQ(board->selectedGrid, cell(30));
+    EXPECT_EQ(board->state().selectedGrid, cell(30));
     EXPECT_EQ(cell(20)->selectionNode, nullptr);
-    EXPECT_EQ(board->swapCount, 0);
+    EXPECT_EQ(board->state().swapCount, 0);
     tapCell(1);
     tapCell(9);  // neighbour: swap, no selection left
-    EXPECT_EQ(board->swapCount, 1);
-    EXPECT_EQ(board->selectedGrid, nullptr);
+    EXPECT_EQ(board->state().swapCount, 1);
+    EXPECT_EQ(board->state().selectedGrid, nullptr);
     ASSERT_TRUE(settle());
-    EXPECT_EQ(board->limitValue, 29);
+    EXPECT_EQ(board->state().limitValue, 29);
 }
 
 TEST_F(BoardSwapTest, HitTestCornerRuleAndRefusals) {
     layOut(boards::kQuiet);
     // 36.5 to the right of cell 27's centre is cell 28's.
     testsupport::tap(cellPoint(27) + engine::Vec2(36.5f, 0.f));
-    EXPECT_EQ(board->selectedGrid, cell(28));
-    EXPECT_EQ(board->lastTouched, 28);
+    EXPECT_EQ(board->state().selectedGrid, cell(28));
+    EXPECT_EQ(board->state().lastTouched, 28);
     cell(28)->setSelected(false);
     // Out through a corner: the horizontal side wins.
     testsupport::drag(cellPoint(4), cellPoint(4) + engine::Vec2(50.f, 50.f), 3);
-    EXPECT_EQ(board->swapCount, 1);
-    ASSERT_TRUE(testsupport::runUntil([this]() { return board->swappedA != board::kNoCell; }, 1.0));
-    EXPECT_EQ(board->swappedA, 4);
-    EXPECT_EQ(board->swappedB, 5);
+    EXPECT_EQ(board->state().swapCount, 1);
+    ASSERT_TRUE(testsupport::runUntil([this]() { return board->state().swappedA != board::kNoCell; }, 1.0));
+    EXPECT_EQ(board->state().swappedA, 4);
+    EXPECT_EQ(board->state().swappedB, 5);
     ASSERT_TRUE(settle());
 
-    const int swaps = board->swapCount;
+    const int swaps = board->state().swapCount;
     host.enemyBusy = true;
     dragCell(9, MOVE_UP);
     host.enemyBusy = false;
     board->setOpLock();
     dragCell(9, MOVE_UP);
     board->unsetOpLock();
-    board->statusLatch = STATUS_LIMIT_USED;
+    board->loseLevel();
     dragCell(9, MOVE_UP);
-    board->statusLatch = STATUS_PLAYING;
-    EXPECT_EQ(board->swapCount, swaps) << "busy enemies, a held lock and a decided level refuse touches";
+    EXPECT_EQ(board->state().swapCount, swaps) << "busy enemies, a held lock and a decided level refuse touches";
     EXPECT_FALSE(board->swapItem(9, 3, false)) << "not neighbours";
     EXPECT_FALSE(board->swapItem(-1, 0, false));
     EXPECT_FALSE(board->swapItem(7, 8, false)) << "7 and 8 are on different rows";
     EXPECT_EQ(soundsPlayed(9), 2) << "refused swaps make no sound";
-    EXPECT_EQ(board->opLockCount, 0);
+    EXPECT_EQ(board->state().opLockCount, 0);
 }
 
 TEST_F(BoardSwapTest, FenceBetweenTwoCellsRefusesTheDrag) {
     layOut(boards::kQuiet + std::string("top 9 1\n"));
     dragCell(9, MOVE_UP);
-    EXPECT_EQ(board->swapCount, 0);
+    EXPECT_EQ(board->state().swapCount, 0);
 }
 
 TEST_F(BoardSwapTest, TutorialRestrictionAllowsOnlyItsSwap) {
@@ -224,19 +223,21 @@ TEST_F(BoardSwapTest, TutorialRestrictionAllowsOnlyItsSwap) {
     ASSERT_TRUE(board->setOnlyEnableGrid(42, MOVE_UP));
     EXPECT_TRUE(board->setOnlyEnableGrid(10, MOVE_LEFT));
     EXPECT_FALSE(board->setOnlyEnableGrid(11, MOVE_LEFT)) << "two slots only";
-    board->guideCells[1] = board::kNoCell;
+    board->removeFromParent();
+    layOut(boards::kQuiet);
+    ASSERT_TRUE(board->setOnlyEnableGrid(42, MOVE_UP));
     dragCell(9, MOVE_UP);
     tapCell(41);
-    EXPECT_EQ(board->selectedGrid, nullptr) << "other cells do not react";
+    EXPECT_EQ(board->state().selectedGrid, nullptr) << "other cells do not react";
     dragCell(42, MOVE_DOWN);
-    EXPECT_EQ(board->swapCount, 0) << "wrong direction";
+    EXPECT_EQ(board->state().swapCount, 0) << "wrong direction";
     int moved = 0;
     GameCustomEvent::getInstance()->addEventListener(this, "MapBoardItemMoved",
                                                      [&moved](const GameEvent&) { ++moved; });
     advanceFrames(5);
     dragCell(42, MOVE_UP);
-    EXPECT_EQ(board->swapCount, 1);
-    EXPECT_EQ(board->guideCells[0], board::kNoCell) << "an accepted swap frees the restriction";
+    EXPECT_EQ(board->state().swapCount, 1);
+    EXPECT_EQ(board->state().guideCells[0], board::kNoCell) << "an accepted swap frees the restriction";
     advanceFrames(20);
     EXPECT_EQ(moved, 1);
     GameCustomEvent::getInstance()->removeEventListener(this, "MapBoardItemMoved");

@@ -9,6 +9,7 @@
 #include "boards.h"
 #include "player/user_data.h"
 #include "support/board_fixture.h"
+#include "support/board_setup.h"
 #include "support/director_helpers.h"
 
 using testsupport::advanceSeconds;
@@ -53,27 +54,28 @@ TEST_F(BoardWonTest, RescuedCaptiveScoresOnceItsLabelHasShown) {
     };
     board->playEnemyBeRescued(engine::Point(320.f, 900.f));
     ASSERT_TRUE(runUntil(labelShown, 5.0));
-    EXPECT_EQ(board->score, 0) << "the points count at the end of their label";
-    ASSERT_TRUE(runUntil([this]() { return board->score == 1000; }, 5.0));
+    EXPECT_EQ(board->state().score, 0) << "the points count at the end of their label";
+    ASSERT_TRUE(runUntil([this]() { return board->state().score == 1000; }, 5.0));
     EXPECT_EQ(host.lastScore, 1000) << "the score display shows them";
     advanceSeconds(2.0);
-    EXPECT_EQ(board->score, 1000) << "once";
+    EXPECT_EQ(board->state().score, 1000) << "once";
 }
 
 TEST_F(BoardWonTest, RewardBoxDropsAtTheNextSettleOnce) {
+    testsupport::offerRewardBox(true);
     layOut(boards::kQuiet);
-    board->pointGiftId = 3;
+    testsupport::offerRewardBox(false);
     EXPECT_TRUE(board->checkDropBox());
-    board->dropBoxPending = true;  // an enemy fell and its conditions held
+    board->setDropBoxPending();  // an enemy fell and its conditions held
     board->swapItem(9, 1, false);
     ASSERT_TRUE(runUntil([this]() { return host.count("stopBattleLoop") > 0; }, 10.0));
-    EXPECT_EQ(board->opLockCount, 1) << "the turn's lock went, the box holds its own";
-    EXPECT_FALSE(board->dropBoxPending);
+    EXPECT_EQ(board->state().opLockCount, 1) << "the turn's lock went, the box holds its own";
+    EXPECT_FALSE(board->state().dropBoxPending);
     EXPECT_FALSE(board->checkDropBox()) << "at most once per level";
     advanceSeconds(1.4);
     EXPECT_EQ(host.scene->getChildByName("pellmoorUI/TianJianBox.csb"), nullptr);
     advanceSeconds(0.2);
-    EXPECT_TRUE(board->boxDropped);
+    EXPECT_TRUE(board->state().boxDropped);
     EXPECT_NE(host.scene->getChildByName("pellmoorUI/TianJianBox.csb"), nullptr);
     ASSERT_TRUE(runUntil([this]() { return host.count("showBoxWin") > 0; }, 3.0));
     EXPECT_FALSE(board->isOpLocked());
@@ -81,7 +83,7 @@ TEST_F(BoardWonTest, RewardBoxDropsAtTheNextSettleOnce) {
 
 TEST_F(BoardWonTest, WalkOnBringsTheNextWaveBehindALock) {
     layOut(boards::kQuiet);
-    board->waveReady = false;
+    board->setWaveReady(false);
     board->walkOn();
     EXPECT_TRUE(board->isOpLocked());
     EXPECT_EQ(soundsPlayed(57), 1);
@@ -89,17 +91,21 @@ TEST_F(BoardWonTest, WalkOnBringsTheNextWaveBehindALock) {
     EXPECT_EQ(host.count("advanceEnemyWave"), 0);
     advanceSeconds(0.2);
     EXPECT_EQ(host.count("advanceEnemyWave"), 1);
-    EXPECT_TRUE(board->waveReady);
+    EXPECT_TRUE(board->state().waveReady);
     EXPECT_FALSE(board->isOpLocked());
     EXPECT_EQ(host.effects->getChildByName("walkOnShade"), nullptr);
 }
 
 TEST_F(BoardWonTest, CheckGameOverRestartsTheBattleLoopAndGoesOnWithTheLastBlasts) {
-    layOut(boards::quietWith({{20, "1r"}}));
+    testsupport::BoardLevel level;
+    level.limitValue = 0;
+    layOut(boards::quietWith({{20, "1r"}}), level);
     GameCustomEvent::getInstance()->dispatch("CheckGameOver");
     EXPECT_EQ(host.count("startBattleLoop"), 1);
     EXPECT_NE(piece(20), nullptr);
-    board->gameOverStage = GAMEOVER_BLASTS_AFTER_BONUS;
+    board->showBonusAction();  // no unit of limit left: the bonus is used up, the last blasts wait
+    ASSERT_EQ(board->state().gameOverStage, GAMEOVER_BONUS_USED);
+    EXPECT_NE(piece(20), nullptr);
     GameCustomEvent::getInstance()->dispatch("CheckGameOver");
     EXPECT_EQ(piece(20), nullptr) << "the row piece went off";
 }
@@ -117,17 +123,17 @@ TEST_F(BoardWonTest, BonusTimeTurnsMovesLeftIntoLinePiecesThenStars) {
         host.captives = {engine::Point(100.f, 900.f)};
         ASSERT_TRUE(board->checkMapTarget());
         ASSERT_TRUE(runUntil([this]() { return host.count("bonusAction") == 3; }, 5.0));
-        EXPECT_EQ(board->limitValue, 0);
-        EXPECT_EQ(board->gameOverStage, GAMEOVER_BONUS_USED);
+        EXPECT_EQ(board->state().limitValue, 0);
+        EXPECT_EQ(board->state().gameOverStage, GAMEOVER_BONUS_USED);
         std::vector<MapItemBuff> bonus;
         for (int pos = 0; pos < 64; ++pos)
             if (piece(pos) && piece(pos)->activated) bonus.push_back(piece(pos)->getBuff());
         ASSERT_EQ(bonus.size(), 3u);
         EXPECT_EQ(std::count(bonus.begin(), bonus.end(), BUFF_COLUMN), 2) << "limits left 2 and 0";
         EXPECT_EQ(std::count(bonus.begin(), bonus.end(), BUFF_ROW), 1) << "limit left 1";
-        EXPECT_GE(board->score, 6000) << "three bonus pieces";
+        EXPECT_GE(board->state().score, 6000) << "three bonus pieces";
         ASSERT_TRUE(runUntil([this]() { return !board->isScheduled(&MapBoard::loop); }, 60.0));
-        EXPECT_GE(board->score, 1000 + 6000) << "a rescued captive and three bonus pieces, before the stars";
+        EXPECT_GE(board->state().score, 1000 + 6000) << "a rescued captive and three bonus pieces, before the stars";
         EXPECT_EQ(board->getStar(), c.stars);
         if (c.stars == 0) {
             EXPECT_EQ(host.count("showFailWin"), 1);
@@ -151,11 +157,11 @@ TEST_F(BoardWonTest, BonusStrikesMakeColumnRowColumnPiecesWorth6000BeforeAnyGoes
     host.holdBonusStrikes = true;
     win();
     const MapItemBuff expected[] = {BUFF_COLUMN, BUFF_ROW, BUFF_COLUMN};
-    const int scoreBefore = board->score;
+    const int scoreBefore = board->state().score;
     std::vector<engine::RefPtr<MapItem>> bonus;
     for (int strike = 0; strike < 3; ++strike) {
         ASSERT_EQ(host.bonusTargets.size(), static_cast<std::size_t>(strike + 1));
-        EXPECT_EQ(board->limitValue, 2 - strike) << "a unit of limit is spent as the strike starts";
+        EXPECT_EQ(board->state().limitValue, 2 - strike) << "a unit of limit is spent as the strike starts";
         MapGrid* target = cellAt(host.bonusTargets.back());
         ASSERT_NE(target, nullptr);
         ASSERT_NE(target->getItem(), nullptr);
@@ -165,8 +171,8 @@ TEST_F(BoardWonTest, BonusStrikesMakeColumnRowColumnPiecesWorth6000BeforeAnyGoes
         EXPECT_TRUE(target->getItem()->activated);
         bonus.emplace_back(target->getItem());
     }
-    EXPECT_EQ(board->score - scoreBefore, 6000);
-    EXPECT_EQ(board->gameOverStage, GAMEOVER_BONUS_USED);
+    EXPECT_EQ(board->state().score - scoreBefore, 6000);
+    EXPECT_EQ(board->state().gameOverStage, GAMEOVER_BONUS_USED);
     for (const auto& p : bonus) EXPECT_NE(p->getParent(), nullptr) << "none has gone off yet";
     ASSERT_TRUE(untilTheEnd());
     for (const auto& p : bonus) EXPECT_EQ(p->getParent(), nullptr) << "each went off at a settle";
@@ -182,7 +188,7 @@ TEST_F(BoardWonTest, PlusFiveAndPlusTenSetOffInTheLastBlastsAddNothing) {
     EXPECT_EQ(piece(20), nullptr) << "the last blasts went off";
     ASSERT_TRUE(untilTheEnd());
     EXPECT_EQ(host.count("bonusAction"), 2) << "the limit was not raised by the +5 and +10 pieces";
-    EXPECT_EQ(board->limitValue, 0);
+    EXPECT_EQ(board->state().limitValue, 0);
 }
 
 TEST_F(BoardWonTest, TimedLevelKeepsCountingDownDuringBonusTime) {
@@ -194,11 +200,11 @@ TEST_F(BoardWonTest, TimedLevelKeepsCountingDownDuringBonusTime) {
     host.holdBonusStrikes = true;
     win();
     ASSERT_EQ(host.count("bonusAction"), 1);
-    const int left = board->limitValue;
+    const int left = board->state().limitValue;
     advanceSeconds(2.0);
-    EXPECT_EQ(board->limitValue, left - 2) << "two seconds gone while the strike flew";
+    EXPECT_EQ(board->state().limitValue, left - 2) << "two seconds gone while the strike flew";
     while (host.releaseBonusStrike()) advanceSeconds(0.5);
-    EXPECT_EQ(board->limitValue, 0);
+    EXPECT_EQ(board->state().limitValue, 0);
     const int seconds = 10 - host.count("bonusAction");
     EXPECT_GE(seconds, 3) << "seconds taken by the countdown rather than by strikes";
     ASSERT_TRUE(untilTheEnd());
@@ -211,7 +217,7 @@ TEST_F(BoardWonTest, LastBlastsUnderCoversStillReachTheWin) {
     level.starScores = {10, 20, 30};
     layOut(boards::quietWith({{20, "1ri2"}, {29, "2cf1"}, {40, "3bh1"}}), level);
     win();
-    EXPECT_EQ(board->gameOverStage, GAMEOVER_BLASTS_BEFORE_BONUS);
+    EXPECT_EQ(board->state().gameOverStage, GAMEOVER_BLASTS_BEFORE_BONUS);
     ASSERT_TRUE(untilTheEnd(30.0));
     EXPECT_EQ(cell(20)->ice, 0);
     EXPECT_EQ(host.count("showFailWin"), 0);
@@ -270,10 +276,10 @@ TEST_F(BoardWonTest, LimitRunningOutAsTheLastTargetFallsIsWonNotContinued) {
         host.enemiesLeft[1] = 1;
         layOut(boards::kQuiet, level);
         ASSERT_TRUE(board->checkMapTarget());
-        ASSERT_EQ(board->statusLatch, STATUS_LIMIT_USED);
+        ASSERT_EQ(board->state().statusLatch, STATUS_LIMIT_USED);
         host.enemiesLeft[1] = c.enemiesLeftThen;  // the shot lands
         advanceSeconds(1.1);
-        EXPECT_EQ(board->statusLatch, c.statusShown) << "enemies left " << c.enemiesLeftThen;
+        EXPECT_EQ(board->state().statusLatch, c.statusShown) << "enemies left " << c.enemiesLeftThen;
         EXPECT_EQ(host.count(c.window), 1) << "enemies left " << c.enemiesLeftThen;
         EXPECT_EQ(host.count("showContinuePlayWin") + host.count("playBonusTimeAction"), 1);
         board->removeFromParent();
@@ -295,7 +301,7 @@ TEST_F(BoardWonTest, ContinueTakenAfterTheTargetsWereMetLetsTheBattleLookAgain) 
     board->addLimitValue(5);  // the continue window's answer
     EXPECT_GT(host.boardChanges, changesBefore) << "no move is needed for the targets to be looked at";
     EXPECT_TRUE(board->checkMapTarget()) << "what the battle's look finds";
-    EXPECT_EQ(board->statusLatch, STATUS_TARGETS_MET);
+    EXPECT_EQ(board->state().statusLatch, STATUS_TARGETS_MET);
 }
 
 TEST_F(BoardWonTest, StarsWaitForTheLastShotsToLandAndCountTheirPoints) {
@@ -324,7 +330,7 @@ TEST_F(BoardWonTest, StarsByScoreAtTheBoundaries) {
     const std::pair<int, int> cases[] = {{0, 0},    {999, 0},  {1000, 1}, {1999, 1},
                                          {2000, 2}, {2999, 2}, {3000, 3}, {90000, 3}};
     for (const auto& [score, stars] : cases) {
-        board->score = score;
+        board->addScore(score - board->state().score);  // the cases go up
         EXPECT_EQ(board->getStar(), stars) << "score " << score;
     }
 }
@@ -352,7 +358,7 @@ TEST_F(BoardWonTest, WinStoresTheStarsAndOnlyTheFirstWinGivesEnergyBack) {
         level.limitValue = 0;
         level.starScores = {1000, 2000, 3000};
         layOut(boards::kQuiet, level);
-        board->score = c.score;
+        board->addScore(c.score);
         win();
         ASSERT_FALSE(board->isScheduled(&MapBoard::loop)) << c.score;
         EXPECT_EQ(profile->getMapStar(1), c.stars) << "the best result is kept, score " << c.score;

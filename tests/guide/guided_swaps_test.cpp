@@ -59,13 +59,13 @@ TEST_P(GuidedSwapTest, TheTaughtSwapMakesALine) {
     }
 
     sandbox.recordEvents({"MapBoardItemMoved"});
-    const int swaps = board()->swapCount;
-    const int score = board()->score;
+    const int swaps = board()->state().swapCount;
+    const int score = board()->state().score;
     guidetest::dragCell(item.tipCell, item.direction);
-    ASSERT_EQ(board()->swapCount, swaps + 1) << "the board refused the taught swap";
+    ASSERT_EQ(board()->state().swapCount, swaps + 1) << "the board refused the taught swap";
     ASSERT_TRUE(runUntil([this] { return isPlayable() || !liveGuide(); }, 20.0));
     EXPECT_EQ(eventCount("MapBoardItemMoved"), 1) << "a swap that makes no line swings back";
-    EXPECT_GT(board()->score, score);
+    EXPECT_GT(board()->state().score, score);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, GuidedSwapTest,

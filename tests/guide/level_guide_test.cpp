@@ -15,6 +15,7 @@
 #include "guide/guide_art.h"
 #include "guide/guide_fixture.h"
 #include "player/user_data.h"
+#include "support/board_setup.h"
 
 using namespace engine;
 using guidetest::cellPoint;
@@ -57,10 +58,10 @@ TEST_F(LevelGuideTest, LevelOneStartsWithTheSwapStepAndTwoRestrictedCells) {
     for (int cell : {12, 52, 19, 21, 0}) EXPECT_FALSE(clearAtCell(cell)) << "dark cell " << cell;
     // Three movable cells are listed, the board keeps two: 20 down and 28 up.
     MapBoard* b = board();
-    EXPECT_EQ(b->guideCells[0], 20);
-    EXPECT_EQ(b->guideDirs[0], MOVE_DOWN);
-    EXPECT_EQ(b->guideCells[1], 28);
-    EXPECT_EQ(b->guideDirs[1], MOVE_UP);
+    EXPECT_EQ(b->state().guideCells[0], 20);
+    EXPECT_EQ(b->state().guideDirs[0], MOVE_DOWN);
+    EXPECT_EQ(b->state().guideCells[1], 28);
+    EXPECT_EQ(b->state().guideDirs[1], MOVE_UP);
     ASSERT_NE(guide->getFinger(), nullptr);
     EXPECT_FLOAT_EQ(guide->getFinger()->getRotation(), 158.f);
     ASSERT_NE(guide->getGuideNode(), nullptr);
@@ -95,7 +96,7 @@ TEST_P(LevelOneDragTest, OnlyTheTaughtSwapIsAccepted) {
     ASSERT_TRUE(waitForBoard());
     dragCell(c.cell, c.direction);
     advanceSeconds(0.5);
-    EXPECT_EQ(board()->swapCount, c.accepted ? 1 : 0);
+    EXPECT_EQ(board()->state().swapCount, c.accepted ? 1 : 0);
     EXPECT_EQ(liveGuide()->getMask() == nullptr, c.accepted) << "the swap hides the step";
 }
 
@@ -122,7 +123,7 @@ TEST_F(LevelGuideTest, AfterTheSwapSettlesTheTopBarStepShowsAndAReleaseEndsTheGu
     ASSERT_NE(startAndWait(1), nullptr);
     ASSERT_TRUE(waitForBoard());
     dragCell(20, MOVE_DOWN);
-    EXPECT_EQ(board()->guideCells[0], board::kNoCell) << "the accepted swap frees the board";
+    EXPECT_EQ(board()->state().guideCells[0], board::kNoCell) << "the accepted swap frees the board";
     ASSERT_TRUE(runUntil([] { return liveGuide()->getMask() == nullptr; }, 2.0)) << "the swap hides the step";
     ASSERT_TRUE(waitForStep());
     NewGuild* guide = liveGuide();
@@ -311,20 +312,20 @@ TEST_F(LevelGuideTest, LevelFiftyEndsWhenTheBoardSettlesAfterItsSwap) {
 
 TEST_F(LevelGuideTest, ATimedLevelsClockStandsWhileAStepIsShownAndRunsOnAfterTheGuide) {
     ASSERT_NE(startAndWait(9), nullptr);
-    ASSERT_EQ(board()->limitKind, LIMIT_TIME);
+    ASSERT_EQ(board()->state().limitKind, LIMIT_TIME);
     ASSERT_TRUE(waitForStep());
-    const int seconds = board()->limitValue;
+    const int seconds = board()->state().limitValue;
     advanceSeconds(5.0);
-    EXPECT_EQ(board()->limitValue, seconds) << "the release step waits for a tap";
+    EXPECT_EQ(board()->state().limitValue, seconds) << "the release step waits for a tap";
     tap(Vec2(320.f, 568.f));
     ASSERT_TRUE(waitForStep());
     advanceSeconds(5.0);
-    EXPECT_EQ(board()->limitValue, seconds) << "the swap step waits for the taught swap";
+    EXPECT_EQ(board()->state().limitValue, seconds) << "the swap step waits for the taught swap";
     ASSERT_TRUE(waitForBoard());
     dragCell(12, MOVE_LEFT);
     ASSERT_TRUE(runUntil([] { return liveGuide() == nullptr || liveGuide()->getMask() == nullptr; }, 5.0));
     advanceSeconds(5.0);
-    EXPECT_LT(board()->limitValue, seconds) << "once the guide is done the clock runs";
+    EXPECT_LT(board()->state().limitValue, seconds) << "once the guide is done the clock runs";
 }
 
 // --- Level 4: the shield prop, a tap step -------------------------------------------------------
@@ -388,7 +389,7 @@ TEST_F(LevelGuideTest, APassedLevelShowsNoGuideAndAFailedAttemptShowsItAgain) {
     ASSERT_NE(liveGuide(), nullptr);
 
     // The first attempt runs out of moves right after the taught swap.
-    board()->limitValue = 1;
+    testsupport::setLimitTo(*board(), 1);
     ASSERT_TRUE(waitForBoard());
     dragCell(20, MOVE_DOWN);
     ASSERT_TRUE(runUntil([] { return !PublicPopWin::getOpenWins().empty(); }, 20.0));

@@ -5,6 +5,7 @@
 
 #include "app/game_custom_event.h"
 #include "battle/enemy_board.h"
+#include "data/sys_map.h"
 #include "engine/director.h"
 #include "engine/layer.h"
 #include "engine/loading_bar.h"
@@ -12,9 +13,11 @@
 #include "engine/text.h"
 #include "engine/widget.h"
 #include "player/user_data.h"
+#include "app/global.h"
 #include "scene/battle_fixture.h"
 #include "scene/target_pop_win.h"
 #include "scene/victory_pop_win.h"
+#include "support/board_setup.h"
 
 using namespace engine;
 using testsupport::advanceSeconds;
@@ -72,11 +75,14 @@ TEST_F(BoardViewTest, ScoreCountsUpInTwentyEqualTicksThenTheRemainder) {
 }
 
 TEST_F(BoardViewTest, StarsLightAtTheirScoresAndSitAlongTheBar) {
+    Global::currMapId = 1;
+    ASSERT_NE(Global::getSysMap(), nullptr);
+    Global::getSysMap()->starScores = {1000, 2000, 3000};  // the board copies the level's scores
     BoardView* view = playLevel(1);
     view->unscheduleAllCallbacks();
     MapBoard* b = board();
-    const auto shipped = b->starScores;  // the level's own scores laid the stars out
-    b->starScores = {1000, 2000, 3000};
+    const auto shipped = b->state().starScores;  // the level's scores laid the stars out
+    ASSERT_EQ(shipped[0], 1000);
     EXPECT_EQ(view->getStartByScore(999), 0);
     EXPECT_EQ(view->getStartByScore(1999), 1);
     EXPECT_EQ(view->getStartByScore(2000), 2);
@@ -111,20 +117,17 @@ TEST_F(BoardViewTest, StarsLightAtTheirScoresAndSitAlongTheBar) {
 TEST_F(BoardViewTest, MovesPulseFromFiveButNotDuringBonusTime) {
     BoardView* view = playLevel(1);
     sandbox.audio().clearRecords();
-    board()->limitValue = 6;
-    view->updateMapLimitValue();
+    testsupport::setLimitTo(*board(), 6);  // the board refreshes its counter
     EXPECT_EQ(pulseOf(view), nullptr);
     EXPECT_EQ(plays("sound/countdown"), 0);
-    board()->limitValue = 5;
-    view->updateMapLimitValue();
+    testsupport::setLimitTo(*board(), 5);  // the board refreshes its counter
     EXPECT_NE(pulseOf(view), nullptr);
     EXPECT_EQ(plays("sound/countdown"), 1);
     EXPECT_EQ(view->getValue("round"), "5");
 
     view->playBonusTimeAction(nullptr);
     EXPECT_EQ(pulseOf(view), nullptr);
-    board()->limitValue = 4;
-    view->updateMapLimitValue();
+    testsupport::setLimitTo(*board(), 4);  // the board refreshes its counter
     EXPECT_EQ(pulseOf(view), nullptr);
     EXPECT_EQ(plays("sound/countdown"), 1);
 }
@@ -195,36 +198,41 @@ TEST_F(BoardViewTest, OneTargetStandsAtItsSingleSlotAndShowsWhatIsLeft) {
 // Cages, wooden crates and granaries count down from the enemies the board loaded, whatever
 // figure the level stores; so does the half-way reward box of the wooden crates.
 TEST_F(BoardViewTest, EnemyTargetFractionsAndTheHalfWayBoxReadTheLoadedEnemies) {
-    BoardView* view = playLevel(1);
-    EnemyBoard* enemies = view->getEnemyBoard();
-    MapBoard* puzzle = board();
     struct Case {
         int kind;
-        int* atStart;
-        int* left;
+        int EnemyBoard::*atStart;
+        int EnemyBoard::*left;
         const char* shown;
     };
-    const Case cases[] = {{4, &enemies->cageInit, &enemies->cageLeft, "3/4"},
-                          {7, &enemies->woodenInit, &enemies->woodenLeft, "3/4"},
-                          {9, &enemies->granaryInit, &enemies->granaryLeft, "1/4"}};
+    const Case cases[] = {{4, &EnemyBoard::cageInit, &EnemyBoard::cageLeft, "3/4"},
+                          {7, &EnemyBoard::woodenInit, &EnemyBoard::woodenLeft, "3/4"},
+                          {9, &EnemyBoard::granaryInit, &EnemyBoard::granaryLeft, "1/4"}};
     for (const Case& c : cases) {
-        puzzle->targetKinds = {c.kind, 0, 0};
-        puzzle->rawTargets = {99, 0, 0};  // a stored figure that no enemy count matches
-        *c.atStart = 4;
-        *c.left = 3;
-        puzzle->pointGiftId = 0;  // no box to drop yet
+        Global::currMapId = 1;
+        ASSERT_NE(Global::getSysMap(), nullptr);
+        Global::getSysMap()->targetKinds = {c.kind, 0, 0};
+        Global::getSysMap()->targetValues = {99, 0, 0};  // a stored figure that no enemy count matches
+        testsupport::offerRewardBox(c.kind == 7);
+        sandbox.profile()->setMapStar(1, 1);
+        BoardView* view = startLevel(1);  // shown at once: with no such enemies the level is decided
+        ASSERT_NE(view, nullptr);
+        testsupport::offerRewardBox(false);
+        EnemyBoard* enemies = view->getEnemyBoard();
+        enemies->*c.atStart = 4;
+        enemies->*c.left = 3;
         view->setTarget();
         EXPECT_EQ(view->getValue("targetValue1"), c.shown) << "kind " << c.kind;
+        if (c.kind != 7) continue;
+        MapBoard* puzzle = board();
+        ASSERT_TRUE(puzzle->checkDropBox());
+        puzzle->onAllActionFinished();
+        EXPECT_TRUE(puzzle->checkDropBox()) << "3 of 4 crates left is not half-way";
+        enemies->woodenLeft = 2;
+        view->setTarget();
+        EXPECT_TRUE(puzzle->checkDropBox()) << "the display only shows the count";
+        puzzle->onAllActionFinished();
+        EXPECT_FALSE(puzzle->checkDropBox()) << "2 of 4 is: the settle drops the box";
     }
-    puzzle->targetKinds = {7, 0, 0};
-    puzzle->pointGiftId = 3;
-    puzzle->dropBoxPending = false;
-    enemies->woodenLeft = 3;
-    view->setTarget();
-    EXPECT_FALSE(puzzle->dropBoxPending) << "3 of 4 crates left is not half-way";
-    enemies->woodenLeft = 2;
-    view->setTarget();
-    EXPECT_TRUE(puzzle->dropBoxPending) << "2 of 4 is";
 }
 
 TEST_F(BoardViewTest, APropCanBeUsedThreeTimesALevelThenTheTipShows) {
@@ -237,7 +245,7 @@ TEST_F(BoardViewTest, APropCanBeUsedThreeTimesALevelThenTheTipShows) {
         ASSERT_NE(view->getChildByTag(BoardView::kTipTag), nullptr);
         EXPECT_FALSE(view->getWidget<Widget>("pause_btn")->isEnabled());
         view->afterUseProps();
-        board()->propsStatus = 0;
+        board()->setPropsStatus(0);
         EXPECT_EQ(view->getChildByTag(BoardView::kTipTag), nullptr);
         EXPECT_TRUE(view->getWidget<Widget>("pause_btn")->isEnabled());
     }
@@ -265,7 +273,7 @@ TEST_F(BoardViewTest, TheLastPropShowsItsBuyMarkAndNoneOpensThePurchase) {
     EXPECT_EQ(board()->getPropsStatus(), 1);
     EXPECT_TRUE(view->getWidgetByName("props_plus_4")->isVisible());
     view->afterUseProps();
-    board()->propsStatus = 0;
+    board()->setPropsStatus(0);
     pressProp(view, 4);
     EXPECT_EQ(buyWindows, 1);
 }
@@ -275,7 +283,7 @@ TEST_F(BoardViewTest, WindowOverTheVictoryWindowPausesTheBoardOnceAndRestoresThe
     BaseUI* victory = PublicPopWin::showVictoryWin(nullptr);
     ASSERT_NE(victory, nullptr);
     ASSERT_NE(victory->getMask(), nullptr);
-    const int paused = board()->loopLockCount;
+    const int paused = board()->state().loopLockCount;
     PublicPopWin::registerWindow(WinKind::Setting, [](int, int) -> BaseUI* {
         StandInWin* win = StandInWin::create();
         win->openPop(true, false);
@@ -283,9 +291,9 @@ TEST_F(BoardViewTest, WindowOverTheVictoryWindowPausesTheBoardOnceAndRestoresThe
     });
     BaseUI* settings = PublicPopWin::showRegistered(WinKind::Setting);
     ASSERT_NE(settings, nullptr);
-    EXPECT_EQ(board()->loopLockCount, paused + 1);
+    EXPECT_EQ(board()->state().loopLockCount, paused + 1);
     settings->closePopWin();
-    EXPECT_EQ(board()->loopLockCount, paused);
+    EXPECT_EQ(board()->state().loopLockCount, paused);
     EXPECT_TRUE(victory->getMask()->isVisible());
 }
 

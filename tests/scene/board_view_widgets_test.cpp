@@ -11,6 +11,7 @@
 #include "engine/text.h"
 #include "player/user_data.h"
 #include "scene/battle_fixture.h"
+#include "support/board_setup.h"
 
 using namespace engine;
 
@@ -45,7 +46,7 @@ TEST_F(BoardViewWidgetsTest, ANodeOfTheSameNameOnTheBoardDoesNotTakeTheDisplaysU
     // scene's children.
     Node* popup = Node::create();
     popup->setName("score");
-    board()->effectLayer->addChild(popup);
+    board()->state().effectLayer->addChild(popup);
 
     countUpTo(view, 45);
     EXPECT_EQ(layoutLabel(view, "score")->getString(), "45");
@@ -55,7 +56,7 @@ TEST_F(BoardViewWidgetsTest, ARebuiltLayoutGetsTheUpdatesAndARemovedWidgetNoLong
     BoardView* view = playLevel();
     ASSERT_NE(view, nullptr);
     countUpTo(view, 40);
-    board()->limitValue = 17;
+    testsupport::setLimitTo(*board(), 17);
     view->updateMapLimitValue();
     RefPtr<TextBMFont> oldRound(layoutLabel(view, "round"));
     ASSERT_NE(oldRound, nullptr);
@@ -63,7 +64,7 @@ TEST_F(BoardViewWidgetsTest, ARebuiltLayoutGetsTheUpdatesAndARemovedWidgetNoLong
 
     view->getLayoutRoot()->removeFromParent();
     ASSERT_TRUE(view->initWidget("BoardView", 1));
-    board()->limitValue = 12;
+    testsupport::setLimitTo(*board(), 12);
     view->updateMapLimitValue();
     countUpTo(view, 80);
     ASSERT_NE(layoutLabel(view, "round"), oldRound.get());
@@ -73,7 +74,7 @@ TEST_F(BoardViewWidgetsTest, ARebuiltLayoutGetsTheUpdatesAndARemovedWidgetNoLong
 
     RefPtr<TextBMFont> round(layoutLabel(view, "round"));
     round->removeFromParent();
-    board()->limitValue = 9;
+    testsupport::setLimitTo(*board(), 9);
     view->updateMapLimitValue();
     view->setTarget();
     EXPECT_EQ(round->getString(), "12") << "a widget taken out of the layout is not updated";

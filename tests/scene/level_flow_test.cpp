@@ -12,6 +12,7 @@
 #include "scene/level_targets.h"
 #include "scene/target_pop_win.h"
 #include "scene/victory_pop_win.h"
+#include "support/board_setup.h"
 
 using namespace engine;
 using testsupport::advanceSeconds;
@@ -69,7 +70,7 @@ class LostLevelTest : public LevelFlowTest {
 protected:
     bool exhaustMoves() {
         if (!waitUntilPlayable()) return false;
-        board()->limitValue = 1;
+        testsupport::setLimitTo(*board(), 1);
         Global::boardView->updateMapLimitValue();
         if (!dragAMove()) return false;
         return runUntil([this] { return openWin<ContinuePlayPopWin>() || openWin<FailedPopWin>(); }, 20.0);
@@ -94,8 +95,8 @@ TEST_F(LostLevelTest, ThreeContinuesByPropAndPurchaseThenTheFailureWindow) {
     pressOk();
     EXPECT_EQ(profile->getPropsCnt(6), 0);
     EXPECT_EQ(openWin<ContinuePlayPopWin>(), nullptr);
-    EXPECT_EQ(board()->limitValue, 5);
-    EXPECT_EQ(board()->continueCount, 1);
+    EXPECT_EQ(board()->state().limitValue, 5);
+    EXPECT_EQ(board()->state().continueCount, 1);
     EXPECT_EQ(Global::boardView->getValue("round"), "5");
 
     ASSERT_TRUE(exhaustMoves());
@@ -106,7 +107,7 @@ TEST_F(LostLevelTest, ThreeContinuesByPropAndPurchaseThenTheFailureWindow) {
     sandbox.drainChannel();
     EXPECT_EQ(openWin<ContinuePlayPopWin>(), nullptr);
     EXPECT_EQ(profile->getPropsCnt(6), 1);  // two bought, one used
-    EXPECT_EQ(board()->continueCount, 2);
+    EXPECT_EQ(board()->state().continueCount, 2);
 
     profile->subProps(6, 1);
     ASSERT_TRUE(exhaustMoves());
@@ -115,7 +116,7 @@ TEST_F(LostLevelTest, ThreeContinuesByPropAndPurchaseThenTheFailureWindow) {
     sandbox.drainChannel();
     EXPECT_EQ(openWin<ContinuePlayPopWin>(), nullptr);
     EXPECT_NE(openWin<FailedPopWin>(), nullptr);
-    EXPECT_EQ(board()->continueCount, 2);
+    EXPECT_EQ(board()->state().continueCount, 2);
 }
 
 TEST_F(LostLevelTest, TheFourthExhaustionGoesStraightToFailure) {
@@ -127,7 +128,7 @@ TEST_F(LostLevelTest, TheFourthExhaustionGoesStraightToFailure) {
         ASSERT_TRUE(exhaustMoves()) << n;
         ASSERT_NE(openWin<ContinuePlayPopWin>(), nullptr) << n;
         pressOk();
-        ASSERT_EQ(board()->continueCount, n);
+        ASSERT_EQ(board()->state().continueCount, n);
     }
     ASSERT_TRUE(exhaustMoves());
     EXPECT_EQ(openWin<ContinuePlayPopWin>(), nullptr);
@@ -139,7 +140,7 @@ TEST_F(LevelFlowTest, TimedLevelCountsDownThreeTwoOneThenGivesFifteenSecondsWhen
     sandbox.profile()->setMapStar(9, 1);
     BoardView* view = startLevel(9);  // 150 seconds
     ASSERT_NE(view, nullptr);
-    ASSERT_EQ(board()->limitKind, LIMIT_TIME);
+    ASSERT_EQ(board()->state().limitKind, LIMIT_TIME);
     ASSERT_TRUE(waitForTargetWindow());
     sandbox.audio().clearRecords();
     ASSERT_TRUE(runUntil([this] { return openWin<TargetPopWin>() == nullptr; }, 5.0));
@@ -149,14 +150,14 @@ TEST_F(LevelFlowTest, TimedLevelCountsDownThreeTwoOneThenGivesFifteenSecondsWhen
     EXPECT_EQ(plays("sound/countdown"), 4);
     EXPECT_TRUE(board()->isScheduled(&MapBoard::countdown));
     EXPECT_FALSE(board()->isLoopLocked());
-    EXPECT_EQ(board()->limitValue, 150);
+    EXPECT_EQ(board()->state().limitValue, 150);
 
     // Counted down again with nothing left on the clock: 15 seconds are given.
-    board()->limitValue = 0;
+    testsupport::setLimitTo(*board(), 0);
     view->playCountdown();
     advanceSeconds(3.2);
-    EXPECT_EQ(board()->limitValue, 15);
-    EXPECT_EQ(board()->continueCount, 1);
+    EXPECT_EQ(board()->state().limitValue, 15);
+    EXPECT_EQ(board()->state().continueCount, 1);
 }
 
 }  // namespace

@@ -41,8 +41,8 @@ protected:
         if (result() == Result::None) {
             MapBoard* b = board();
             return "level " + std::to_string(level) + " never ended: op lock " +
-                   std::to_string(b ? b->opLockCount : -1) + ", loop lock " +
-                   std::to_string(b ? b->loopLockCount : -1) + ", windows " +
+                   std::to_string(b ? b->state().opLockCount : -1) + ", loop lock " +
+                   std::to_string(b ? b->state().loopLockCount : -1) + ", windows " +
                    std::to_string(PublicPopWin::getOpenWins().size());
         }
         if (PublicPopWin::getOpenWins().size() != 1) {

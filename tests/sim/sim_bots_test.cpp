@@ -36,15 +36,15 @@ struct BoardState {
 
     explicit BoardState(const MapBoard& board) {
         for (std::size_t i = 0; i < 64; ++i) {
-            pieces[i] = board.grids[i]->getItem();
-            groups[i] = board.grids[i]->matchGroup;
-            kinds[i] = board.grids[i]->matchKind;
-            createBuffs[i] = board.grids[i]->createBuff;
+            pieces[i] = board.state().grids[i]->getItem();
+            groups[i] = board.state().grids[i]->matchGroup;
+            kinds[i] = board.state().grids[i]->matchKind;
+            createBuffs[i] = board.state().grids[i]->createBuff;
         }
-        groupCount = board.matchGroupCount;
-        swappedA = board.swappedA;
-        swappedB = board.swappedB;
-        hint = board.hintMove;
+        groupCount = board.state().matchGroupCount;
+        swappedA = board.state().swappedA;
+        swappedB = board.state().swappedB;
+        hint = board.state().hintMove;
     }
     bool operator==(const BoardState& o) const {
         return pieces == o.pieces && groups == o.groups && kinds == o.kinds && createBuffs == o.createBuffs &&
@@ -61,7 +61,7 @@ protected:
         board = MapBoard::getInstance();
         ASSERT_NE(board, nullptr);
         for (int cell = 0; cell < 64; ++cell)  // the premise: the board is exactly the level's
-            ASSERT_EQ(board->grids[static_cast<std::size_t>(cell)]->getItem()->getItemId(),
+            ASSERT_EQ(board->state().grids[static_cast<std::size_t>(cell)]->getItem()->getItemId(),
                       kThreeMoves[static_cast<std::size_t>(cell)])
                 << cell;
     }

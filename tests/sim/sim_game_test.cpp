@@ -65,7 +65,7 @@ TEST_F(SimGameTest, DifferentSeedsDealDifferentBoards) {
     auto openingBoard = [this](uint64_t seed) {
         EXPECT_TRUE(enterLevel(kFirstLevel, seed));
         std::string pieces;
-        for (const MapGrid* cell : MapBoard::getInstance()->grids)
+        for (const MapGrid* cell : MapBoard::getInstance()->state().grids)
             pieces += std::to_string(cell->getItem() ? cell->getItem()->getItemId() : 0);
         stage().endGame();
         return pieces;

@@ -26,6 +26,11 @@ int RecordingBoardHost::enemiesLeftForTarget(int targetKind) {
     return found == enemiesLeft.end() ? 0 : found->second;
 }
 
+int RecordingBoardHost::enemiesAtStartForTarget(int targetKind) {
+    auto found = enemiesAtStart.find(targetKind);
+    return found == enemiesAtStart.end() ? 0 : found->second;
+}
+
 void RecordingBoardHost::damageAllEnemies(int hitPoints) {
     calls.push_back("damageAllEnemies");
     damageDealt += hitPoints;

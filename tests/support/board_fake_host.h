@@ -23,6 +23,7 @@ public:
     bool enemyBusy = false;
     bool captiveLost = false;
     std::map<int, int> enemiesLeft;  // by target kind; absent kinds have none left
+    std::map<int, int> enemiesAtStart;  // by target kind, as loading left them; absent: none
     std::vector<engine::Point> captives;
     bool holdBonusStrikes = false;  // keep bonus strikes in the air until releaseBonusStrike
 
@@ -46,6 +47,7 @@ public:
     void armEnemyTurn() override { calls.push_back("armEnemyTurn"); }
     void releaseEnemyBoardLocks() override;
     int enemiesLeftForTarget(int targetKind) override;
+    int enemiesAtStartForTarget(int targetKind) override;
     bool isCaptiveLost() override { return captiveLost; }
     void updateEnemyBuffs() override { calls.push_back("updateEnemyBuffs"); }
     void damageAllEnemies(int hitPoints) override;

@@ -198,8 +198,8 @@ void BoardTest::dragCell(int pos, MoveDirection dir) {
 }
 
 bool BoardTest::isStill() const {
-    return board->opLockCount == 0 && !board->isLoopLocked() && !board->anyCellReserved() &&
-           board->idleTicks >= 2 && !board->shuffling;
+    return board->state().opLockCount == 0 && !board->isLoopLocked() && !board->anyCellReserved() &&
+           board->state().idleTicks >= 2 && !board->state().shuffling;
 }
 
 bool BoardTest::settle(double limitSeconds) {

@@ -9,6 +9,7 @@
 
 #include "app/game_application.h"
 #include "app/global.h"
+#include "data/sys_map.h"
 #include "app/loading.h"
 #include "engine/button.h"
 #include "engine/scene.h"
@@ -70,6 +71,12 @@ protected:
     // button (back or next).
     void playLevel(int level, int stars, const std::string& victoryButton) {
         ASSERT_NE(node(level), nullptr);
+        // The level's star scores, as the board will copy them, give exactly these stars.
+        const int shownLevel = Global::currMapId;
+        Global::currMapId = level;
+        ASSERT_NE(Global::getSysMap(), nullptr);
+        Global::getSysMap()->starScores = {1, stars >= 2 ? 1 : INT_MAX - 1, stars >= 3 ? 1 : INT_MAX};
+        Global::currMapId = shownLevel;
         tap(worldCentre(node(level)->getButton()));
         auto* start = openWin<StartGamePopWin>();
         ASSERT_NE(start, nullptr) << "no start window for level " << level;
@@ -77,7 +84,6 @@ protected:
         ASSERT_TRUE(press(start, "btStart"));
         ASSERT_TRUE(runUntil([] { return Global::boardView != nullptr; }, 3.0));
         MapBoard* b = board();
-        b->starScores = {1, stars >= 2 ? 1 : INT_MAX - 1, stars >= 3 ? 1 : INT_MAX};
         ASSERT_TRUE(playToWin());
         ASSERT_EQ(b->getStar(), stars);
         tap(Vec2(320.f, 568.f));
@@ -100,7 +106,7 @@ protected:
             if (Global::boardView->getChildByName("mask")) return true;
             if (!isPlayable()) {
                 testsupport::advanceFrames(1);
-            } else if (board()->guideCells[0] != board::kNoCell) {
+            } else if (board()->state().guideCells[0] != board::kNoCell) {
                 dragGuidedMove();
             } else {
                 dragAMove();
@@ -110,9 +116,9 @@ protected:
     }
     void dragGuidedMove() {
         MapBoard* b = board();
-        const int from = b->guideCells[0];
+        const int from = b->state().guideCells[0];
         const int steps[] = {0, -9, -8, -7, 1, 9, 8, 7, -1};  // by MoveDirection, row 0 on top
-        const int to = from + steps[b->guideDirs[0]];
+        const int to = from + steps[b->state().guideDirs[0]];
         const Vec2 a = b->convertToWorldSpace(MapBoard::cellPosition(from));
         const Vec2 c = b->convertToWorldSpace(MapBoard::cellPosition(to));
         testsupport::drag(a, a + (c - a) * 0.7f, 3);

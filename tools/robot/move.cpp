@@ -41,25 +41,23 @@ int gapNextTo(int cell, int a, int b) {
 }
 
 bool isGuided(const MapBoard& board) {
-    return board.guideCells[0] != board::kNoCell;
+    return board.state().guideCells[0] != board::kNoCell;
 }
 
 }  // namespace
 
 std::optional<Move> guidedMove(const MapBoard& board) {
     if (!isGuided(board)) return std::nullopt;
-    const int from = board.guideCells[0];
-    const int to = neighbourTowards(from, board.guideDirs[0]);
+    const int from = board.state().guideCells[0];
+    const int to = neighbourTowards(from, board.state().guideDirs[0]);
     if (to < 0) return std::nullopt;
     return Move{from, to};
 }
 
 std::optional<Move> hintedMove(MapBoard& board) {
-    const std::array<int, 3> saved = board.hintMove;
-    const bool found = board.findNextMove();
     // The hint names the pair {0, 1} and, for a line, the piece {2} that completes it.
-    const std::array<int, 3> hint = board.hintMove;
-    board.hintMove = saved;
+    std::array<int, 3> hint{};
+    const bool found = board.previewNextMove(hint);
     if (!found) return std::nullopt;
     if (hint[2] < 0) return Move{hint[0], hint[1]};
     const int to = gapNextTo(hint[2], hint[0], hint[1]);

@@ -212,6 +212,6 @@ bool boardTakesAMove(const BoardView* view) {
     MapBoard* board = view ? view->getMapBoard() : nullptr;
     return board && !view->isStartPending() && PublicPopWin::getOpenWins().empty() && !board->isOpLocked() &&
            !board->isLoopLocked() && !board->host().isEnemyBoardBusy() &&
-           board->statusLatch == STATUS_PLAYING && board->getGameStatus() == STATUS_PLAYING &&
+           board->state().statusLatch == STATUS_PLAYING && board->getGameStatus() == STATUS_PLAYING &&
            board->isScheduled(&MapBoard::loop);
 }

@@ -16,7 +16,7 @@ namespace {
 constexpr int kFrontRow = 2;  // the enemy row nearest the puzzle board
 
 bool isGuided(const MapBoard& board) {
-    return board.guideCells[0] != board::kNoCell || board.guideCells[1] != board::kNoCell;
+    return board.state().guideCells[0] != board::kNoCell || board.state().guideCells[1] != board::kNoCell;
 }
 
 // The tutorial lets only its own swaps through (MapBoard::swapItem).
@@ -24,7 +24,7 @@ bool guideAllows(const MapBoard& board, const Swap& swap) {
     const MoveDirection dir = MapBoard::getMoveDirection(swap.from, swap.to);
     for (int slot = 0; slot < 2; ++slot) {
         const auto i = static_cast<std::size_t>(slot);
-        if (board.guideCells[i] == swap.from && board.guideDirs[i] == dir) return true;
+        if (board.state().guideCells[i] == swap.from && board.state().guideDirs[i] == dir) return true;
     }
     return false;
 }
@@ -75,46 +75,6 @@ int specialWeight(MapItemBuff buff) {
     }
 }
 
-// What the board's match scan keeps in its cells; a preview puts it back.
-class ScanState {
-public:
-    explicit ScanState(MapBoard& board) : _board(board) {
-        for (std::size_t i = 0; i < _cells.size(); ++i) {
-            const MapGrid* cell = board.grids[i];
-            _cells[i] = {cell->matchGroup, cell->matchKind, cell->createBuff, cell->createBuffItemId};
-        }
-        _groupCount = board.matchGroupCount;
-        _swappedA = board.swappedA;
-        _swappedB = board.swappedB;
-    }
-    ~ScanState() {
-        for (std::size_t i = 0; i < _cells.size(); ++i) {
-            MapGrid* cell = _board.grids[i];
-            cell->matchGroup = _cells[i].group;
-            cell->matchKind = _cells[i].kind;
-            cell->createBuff = _cells[i].createBuff;
-            cell->createBuffItemId = _cells[i].createBuffItemId;
-        }
-        _board.matchGroupCount = _groupCount;
-        _board.swappedA = _swappedA;
-        _board.swappedB = _swappedB;
-    }
-    ScanState(const ScanState&) = delete;
-    ScanState& operator=(const ScanState&) = delete;
-
-private:
-    struct Cell {
-        int group;
-        int kind;
-        MapItemBuff createBuff;
-        int createBuffItemId;
-    };
-    MapBoard& _board;
-    std::array<Cell, board::kCellCount> _cells{};
-    int _groupCount = 0;
-    int _swappedA = 0, _swappedB = 0;
-};
-
 // Plain shots fly up their column and stop at the first enemy they reach (ShotKind::Straight).
 class ShotTally {
 public:
@@ -148,22 +108,22 @@ private:
 };
 
 bool countsForCollect(const MapBoard& board, int itemId) {
-    for (std::size_t slot = 0; slot < board.targetKinds.size(); ++slot)
-        if (board.targetKinds[slot] == 5 && board.targetItemIds[slot] == itemId &&
-            board.targetCounts[slot] > 0)
+    for (std::size_t slot = 0; slot < board.state().targetKinds.size(); ++slot)
+        if (board.state().targetKinds[slot] == 5 && board.state().targetItemIds[slot] == itemId &&
+            board.state().targetCounts[slot] > 0)
             return true;
     return false;
 }
 
 bool hasTarget(const MapBoard& board, int kind) {
-    return std::find(board.targetKinds.begin(), board.targetKinds.end(), kind) != board.targetKinds.end();
+    return std::find(board.state().targetKinds.begin(), board.state().targetKinds.end(), kind) != board.state().targetKinds.end();
 }
 
 // Reads the scan of the swapped arrangement into out.
 void tallyLines(MapBoard& board, SwapOutcome& out) {
     ShotTally shots;
     std::array<bool, board::kCellCount> hit{};
-    for (MapGrid* cell : board.grids) {
+    for (MapGrid* cell : board.state().grids) {
         if (cell->matchGroup == 0) continue;
         MapItem* piece = cell->getItem();
         if (!piece) continue;
@@ -182,7 +142,7 @@ void tallyLines(MapBoard& board, SwapOutcome& out) {
     for (std::size_t pos = 0; pos < hit.size(); ++pos) {
         if (!hit[pos]) continue;
         ++out.coverHits;
-        const MapGrid* n = board.grids[pos];
+        const MapGrid* n = board.state().grids[pos];
         const bool granary = n->getItem() && n->getItem()->getItemId() == 9;
         if ((fogTarget && n->fog > 0) || (granaryTarget && granary)) ++out.targetCoverHits;
     }
@@ -194,10 +154,10 @@ std::vector<Swap> candidateSwaps(MapBoard& board) {
     std::vector<Swap> swaps = legalSwaps(board);
     if (!swaps.empty() || !isGuided(board)) return swaps;
     for (int slot = 0; slot < 2; ++slot) {
-        const int cell = board.guideCells[static_cast<std::size_t>(slot)];
+        const int cell = board.state().guideCells[static_cast<std::size_t>(slot)];
         const MapGrid* from = board.getGridByPos(cell);
         const MapGrid* to =
-            from ? from->getGridByDir(board.guideDirs[static_cast<std::size_t>(slot)]) : nullptr;
+            from ? from->getGridByDir(board.state().guideDirs[static_cast<std::size_t>(slot)]) : nullptr;
         if (to && swappable(board, Swap{cell, to->pos})) swaps.push_back(Swap{cell, to->pos});
     }
     return swaps;
@@ -254,7 +214,7 @@ double SwapOutcome::value() const {
 std::vector<Swap> legalSwaps(MapBoard& board) {
     std::vector<Swap> swaps;
     const bool guided = isGuided(board);
-    for (MapGrid* cell : board.grids) {
+    for (MapGrid* cell : board.state().grids) {
         if (!cell->enableMove()) continue;
         for (int dir : {MOVE_UP, MOVE_RIGHT, MOVE_DOWN, MOVE_LEFT}) {
             // Unguided, each pair is tried once, from its upper or left cell.
@@ -272,8 +232,8 @@ std::vector<Swap> legalSwaps(MapBoard& board) {
 SwapOutcome previewSwap(MapBoard& board, const Swap& swap) {
     SwapOutcome out;
     if (!swappable(board, swap)) return out;
-    MapGrid* a = board.grids[static_cast<std::size_t>(swap.from)];
-    MapGrid* b = board.grids[static_cast<std::size_t>(swap.to)];
+    MapGrid* a = board.state().grids[static_cast<std::size_t>(swap.from)];
+    MapGrid* b = board.state().grids[static_cast<std::size_t>(swap.to)];
     MapItem* pieceA = a->getItem();
     MapItem* pieceB = b->getItem();
     if (pieceA->getAlive() && pieceB->getAlive()) {
@@ -283,37 +243,30 @@ SwapOutcome previewSwap(MapBoard& board, const Swap& swap) {
             return out;
         }
     }
-    const ScanState saved(board);
-    a->setItem(pieceB);
-    b->setItem(pieceA);
-    board.swappedA = swap.from;
-    board.swappedB = swap.to;
-    board.createClearData();
-    out.kept = a->matchGroup != 0 || b->matchGroup != 0;
-    if (out.kept) tallyLines(board, out);
-    a->setItem(pieceA);
-    b->setItem(pieceB);
+    board.previewSwapScan(swap.from, swap.to, [&] {
+        out.kept = a->matchGroup != 0 || b->matchGroup != 0;
+        if (out.kept) tallyLines(board, out);
+    });
     return out;
 }
 
 bool hintedSwap(MapBoard& board, Swap& swap) {
-    const std::array<int, 3> saved = board.hintMove;
-    bool found = board.findNextMove();
-    int from = board.hintMove[0], to = board.hintMove[1];
-    if (found && board.hintMove[2] >= 0) {
+    std::array<int, 3> hint{};
+    bool found = board.previewNextMove(hint);
+    int from = hint[0], to = hint[1];
+    if (found && hint[2] >= 0) {
         // A line move: the third cell steps into the gap next to the pair.
-        from = board.hintMove[2];
+        from = hint[2];
         to = -1;
         for (int dir : {MOVE_UP, MOVE_RIGHT, MOVE_DOWN, MOVE_LEFT}) {
-            const MapGrid* n = board.grids[static_cast<std::size_t>(from)]->getGridByDir(dir);
-            if (n && n->pos != board.hintMove[0] && n->pos != board.hintMove[1] &&
+            const MapGrid* n = board.state().grids[static_cast<std::size_t>(from)]->getGridByDir(dir);
+            if (n && n->pos != hint[0] && n->pos != hint[1] &&
                 previewSwap(board, Swap{from, n->pos}).kept) {
                 to = n->pos;
                 break;
             }
         }
     }
-    board.hintMove = saved;
     found = found && from >= 0 && to >= 0;
     if (found) swap = Swap{from, to};
     return found;

@@ -55,7 +55,7 @@ bool resultWindow(Outcome& outcome) {
 
 bool anyLockHeld(MapBoard* board) {
     EnemyBoard* enemies = EnemyBoard::getInstance();
-    return board->opLockCount > 0 || (enemies && (enemies->opLockCount > 0 || enemies->enemyTurnPending));
+    return board->state().opLockCount > 0 || (enemies && (enemies->opLockCount > 0 || enemies->enemyTurnPending));
 }
 
 uint64_t boardHash(const MapBoard* board) {
@@ -65,7 +65,7 @@ uint64_t boardHash(const MapBoard* board) {
         hash *= 1099511628211ULL;
     };
     if (!board) return 0;
-    for (const MapGrid* cell : board->grids) {
+    for (const MapGrid* cell : board->state().grids) {
         const MapItem* piece = cell->getItem();
         mix(piece ? static_cast<uint64_t>(piece->getItemId()) : 99);
         mix(piece ? static_cast<uint64_t>(piece->getBuff()) : 99);
@@ -87,9 +87,9 @@ std::string stuckState() {
     MapBoard* board = liveBoard();
     EnemyBoard* enemies = EnemyBoard::getInstance();
     if (!board) return "no battle scene";
-    return "board status " + std::to_string(board->statusLatch) + ", limit " +
-           std::to_string(board->limitValue) + ", op lock " + std::to_string(board->opLockCount) +
-           ", loop lock " + std::to_string(board->loopLockCount) + ", enemy lock " +
+    return "board status " + std::to_string(board->state().statusLatch) + ", limit " +
+           std::to_string(board->state().limitValue) + ", op lock " + std::to_string(board->state().opLockCount) +
+           ", loop lock " + std::to_string(board->state().loopLockCount) + ", enemy lock " +
            std::to_string(enemies ? enemies->opLockCount : -1) +
            (enemies && enemies->enemyTurnPending ? ", enemy turn pending" : "") + ", windows " +
            windowNames();
@@ -104,9 +104,9 @@ std::string locksLeftAtResult() {
     const int windows = static_cast<int>(PublicPopWin::getOpenWins().size());
     if (!board) return "";
     const int enemyLock = enemies ? enemies->opLockCount : 0;
-    if (board->opLockCount == 0 && enemyLock == 0 && board->loopLockCount == windows) return "";
-    return "op lock " + std::to_string(board->opLockCount) + ", loop lock " +
-           std::to_string(board->loopLockCount) + " with " + std::to_string(windows) +
+    if (board->state().opLockCount == 0 && enemyLock == 0 && board->state().loopLockCount == windows) return "";
+    return "op lock " + std::to_string(board->state().opLockCount) + ", loop lock " +
+           std::to_string(board->state().loopLockCount) + " with " + std::to_string(windows) +
            " windows open, enemy lock " + std::to_string(enemyLock);
 }
 
@@ -119,25 +119,25 @@ public:
     void beforeFrame() {
         MapBoard* board = liveBoard();
         _lockedBefore = board && anyLockHeld(board);
-        _idleBefore = board ? board->idleTicks : 0;
+        _idleBefore = board ? board->state().idleTicks : 0;
     }
 
     void afterFrame() {
         MapBoard* board = liveBoard();
         if (!board) return;
-        if (_lockedBefore && _idleBefore != kWatchdogTick && board->idleTicks == kWatchdogTick &&
+        if (_lockedBefore && _idleBefore != kWatchdogTick && board->state().idleTicks == kWatchdogTick &&
             !anyLockHeld(board)) {
             if (_record.watchdogReleases++ == 0)
                 _firstRelease = engine::Director::getInstance()->getTotalFrames();
         }
-        if (board->statusLatch == STATUS_PLAYING && !board->ended) {
-            _record.movesUsed = board->swapCount;
-            _record.limitLeft = board->limitValue;
-            _record.timeLimit = board->limitKind == LIMIT_TIME;
+        if (board->state().statusLatch == STATUS_PLAYING && !board->state().ended) {
+            _record.movesUsed = board->state().swapCount;
+            _record.limitLeft = board->state().limitValue;
+            _record.timeLimit = board->state().limitKind == LIMIT_TIME;
         }
-        _record.score = board->score;
-        _record.turns = std::max(_record.turns, board->turnCount - 1);
-        _record.continuesTaken = board->continueCount;
+        _record.score = board->state().score;
+        _record.turns = std::max(_record.turns, board->state().turnCount - 1);
+        _record.continuesTaken = board->state().continueCount;
         if (EnemyBoard* enemies = EnemyBoard::getInstance()) {
             _record.waveCount = enemies->nonEmptyWaveCount;
             if (enemies->debutFinished || enemies->currentWave > 0)

@@ -117,9 +117,9 @@ std::string boardState() {
     MapBoard* board = Global::boardView ? Global::boardView->getMapBoard() : nullptr;
     if (!board) return "no board";
     return "board status " + std::to_string(board->getGameStatus()) + " (latched " +
-           std::to_string(board->statusLatch) + "), limit " + std::to_string(board->limitValue) +
-           ", idle ticks " + std::to_string(board->idleTicks) + ", op lock " +
-           std::to_string(board->opLockCount) + ", loop lock " + std::to_string(board->loopLockCount) +
+           std::to_string(board->state().statusLatch) + "), limit " + std::to_string(board->state().limitValue) +
+           ", idle ticks " + std::to_string(board->state().idleTicks) + ", op lock " +
+           std::to_string(board->state().opLockCount) + ", loop lock " + std::to_string(board->state().loopLockCount) +
            (board->host().isEnemyBoardBusy() ? ", enemies busy" : "");
 }
 
@@ -427,7 +427,7 @@ private:
             return;
         }
         if (MapBoard* board = Global::boardView ? Global::boardView->getMapBoard() : nullptr)
-            run.continues += board->continueCount;
+            run.continues += board->state().continueCount;
         if (outcome == Outcome::Victory) {
             run.won = true;
             run.stars = UserData::getInstance()->getMapStar(run.level);
