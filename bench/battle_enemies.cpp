@@ -6,7 +6,6 @@
 
 #include "battle/enemy_board.h"
 #include "battle/enemy_item.h"
-#include "battle/enemy_side.h"
 #include "data/sys_map.h"
 #include "data/formats/level_binary.h"
 #include "engine/director.h"
@@ -41,7 +40,7 @@ void BM_LoadThreeFullWaves(benchmark::State& state) {
     for (auto _ : state) {
         EnemyBoard* board = EnemyBoard::create(fullLevel());
         board->loadData();
-        benchmark::DoNotOptimize(board->normalLeft);
+        benchmark::DoNotOptimize(board->state().normalLeft);
         engine::AutoreleasePool::getInstance().clear();
     }
     engine::Director::getInstance()->reset();
@@ -67,7 +66,7 @@ void BM_FrameWithRowBlasts(benchmark::State& state) {
             shot.attack = 1;
             shot.repeats = 3;
             shot.start = engine::Point(320.f, 990.f);
-            EnemySide::fire(shot);
+            board->fire(shot);
         }
         state.ResumeTiming();
         for (int frame = 0; frame < 60; ++frame) director->mainLoop(1.f / 60.f);

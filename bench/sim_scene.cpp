@@ -112,12 +112,12 @@ void BM_EnemyTurn(benchmark::State& state) {
     long attacks = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        for (const auto& enemy : enemies.liveEnemies) enemy->setSkillCDTime(1);  // everyone strikes now
-        enemies.enemyTurnDone = false;
+        for (const auto& enemy : enemies.state().liveEnemies) enemy->setSkillCDTime(1);  // everyone strikes now
+        enemies.armEnemyTurn();
         state.ResumeTiming();
         enemies.checkEnemyAttack();
-        attacks += enemies.attacksInFlight;
-        for (int f = 0; f < 600 && (enemies.attacksInFlight > 0 || enemies.isOpLocked()); ++f)
+        attacks += enemies.state().attacksInFlight;
+        for (int f = 0; f < 600 && (enemies.state().attacksInFlight > 0 || enemies.isOpLocked()); ++f)
             live.stage.frame();
     }
     state.counters["attacks"] =

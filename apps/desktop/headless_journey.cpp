@@ -77,7 +77,7 @@ bool boardTakesAMove() {
     BoardView* view = Global::boardView;
     MapBoard* board = view ? view->getMapBoard() : nullptr;
     return board && !view->isStartPending() && PublicPopWin::getOpenWins().empty() && !board->isOpLocked() &&
-           !board->isLoopLocked() && !board->host().isEnemyBoardBusy() &&
+           !board->isLoopLocked() && !board->enemies().isEnemyBoardBusy() &&
            board->getGameStatus() == STATUS_PLAYING && board->isScheduled(&MapBoard::loop);
 }
 

@@ -8,6 +8,7 @@
 #include "app/game_custom_event.h"
 #include "app/global.h"
 #include "battle/battle_art.h"
+#include "battle/bullet.h"
 #include "battle/enemy_grid.h"
 #include "battle/enemy_item.h"
 #include "battle/enemy_wave.h"
@@ -503,6 +504,63 @@ std::vector<engine::Point> EnemyBoard::takeCaptivesOff() {
 }
 
 // --- Targets ----------------------------------------------------------------------------------------
+
+void EnemyBoard::releaseEnemyBoardLocks() {
+    opLockCount = 0;
+    enemyTurnPending = false;
+}
+
+void EnemyBoard::endTurnOnceAttacksLanded() {
+    if (attacksInFlight == 0 && !isOpLocked()) enemyTurnPending = false;
+}
+
+// --- Projectiles ---------------------------------------------------------------------------------
+
+void EnemyBoard::fire(const BoardShot& shot) {
+    if (shot.colour < 1 || shot.colour > 5) {
+        engine::log("fire: colour %d is not a piece colour", shot.colour);
+        return;
+    }
+    engine::Node* layer = battleEffectLayer();
+    const int column = ((shot.cell % 8) + 8) % 8;
+    switch (shot.kind) {
+        case ShotKind::Straight:
+        case ShotKind::Piercing: {
+            const bool piercing = shot.kind == ShotKind::Piercing;
+            Bullet* bullet = Bullet::createBullet(shot.colour, piercing ? 4 : 1, shot.cell, shot.attack);
+            bullet->setPosition(layer->convertToNodeSpace(shot.start));
+            layer->addChild(bullet);
+            bullet->goAndAttack();
+            break;
+        }
+        case ShotKind::Row: {
+            BulletLine* line = BulletLine::create();
+            line->setLines(shot.repeats);
+            line->setAtk(shot.attack);
+            line->setItemId(shot.colour);
+            line->setPosition(layer->convertToNodeSpace(shot.start));
+            layer->addChild(line);
+            line->playAnim();
+            break;
+        }
+        case ShotKind::Range: {
+            BulletRange* range = BulletRange::create();
+            range->setHits(shot.repeats);
+            range->setItemId(shot.colour);
+            range->setPos(column + EnemyGrid::kColumns);
+            range->setAtk(shot.attack);
+            range->attack();
+            break;
+        }
+        case ShotKind::BigRange: {
+            BulletBigRange* blast = BulletBigRange::create();
+            blast->setHits(shot.repeats);
+            blast->setAtk(shot.attack);
+            blast->attackLeft(shot.cell);
+            break;
+        }
+    }
+}
 
 int EnemyBoard::enemiesLeftForTarget(int targetKind) const {
     switch (targetKind) {

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "battle/battle_links.h"
+#include "battle/enemy_board_state.h"
+#include "board/board_host.h"
 #include "engine/layer.h"
 #include "engine/ref.h"
 #include "engine/value.h"
@@ -32,9 +34,11 @@ enum class WaveChange {
     Started,       // the old wave is cleared away and the walk-on is on its way
 };
 
-class EnemyBoard : public engine::Layer {
+// The state is the enemy board's private base: its own code names the fields directly, and
+// everyone else reads them through state().
+class EnemyBoard final : public engine::Layer, public BoardEnemies, private EnemyBoardState {
 public:
-    static constexpr int kWaveCount = 3;
+    using EnemyBoardState::kWaveCount;
     static constexpr float kDebutStep = 0.15f;     // seconds between two entrances
     static constexpr float kAttackStagger = 0.5f;  // seconds between two attacks of one turn
 
@@ -49,6 +53,7 @@ public:
     // for a boss base + base * level^1.8 / 50.
     static int hitPointsFor(int base, int level, bool boss);
     SysMap* getSys() const { return _sys; }
+    const EnemyBoardState& state() const { return *this; }  // read-only: the display, tools and tests
     void setSys(SysMap* map);
 
     // --- The scene around it (not owned; must outlive the board or be unset) ---
@@ -60,7 +65,7 @@ public:
     // --- Layers ---
     engine::Node* getGridLayer() const { return _gridLayer; }
     engine::Node* getItemLayer() const { return _itemLayer; }
-    engine::Node* getEffectLayer() const { return _effectLayer; }
+    engine::Node* getEffectLayer() const override { return _effectLayer; }
     EnemyGrid* getGrid(int pos) const;    // null outside 0..23
     EnemyWave* getWave(int index) const;  // null outside 0..2
 
@@ -70,12 +75,19 @@ public:
     void checkNextWave();     // is the current wave beaten?
     bool canChangeWave();     // beaten, next wave has enemies, the puzzle board is idle
     WaveChange changeWave();  // clears the beaten wave away and starts the walk-on
-    void advanceWave();       // the end of the walk-on: the next wave enters
+    void advanceWave() override;  // the end of the walk-on: the next wave enters
 
     // --- Enemies' turn ---
-    void checkEnemyAttack();               // once per settled player move that cleared cells
-    void updateBuffs();                    // one settled clearing move has passed for every enemy
-    void damageAllEnemies(int hitPoints);  // one hit on every living enemy (colour sweep)
+    bool isEnemyBoardBusy() const override { return enemyTurnPending; }  // the enemies' turn is pending
+    void markEnemyBoardBusy() override { enemyTurnPending = true; }       // the puzzle board settled
+    void armEnemyTurn() override { enemyTurnDone = false; }  // the turn cleared cells: enemies may strike
+    void releaseEnemyBoardLocks() override;   // watchdog: the op lock and the busy mark go
+    // The enemies' turn is over once none of their attacks is on its way and no lock is held.
+    void endTurnOnceAttacksLanded();
+    void checkEnemyAttack();                  // once per settled player move that cleared cells
+    void updateBuffs() override;              // one settled clearing move has passed for every enemy
+    void damageAllEnemies(int hitPoints) override;  // one hit on every living enemy (colour sweep)
+    void fire(const BoardShot& shot) override;      // the projectile of a cleared piece
     // An attack has ended (its skill, or an attack that made none): attacksInFlight - 1, and at
     // 0 the puzzle board looks for its next move.
     void attackEnded();
@@ -97,37 +109,19 @@ public:
     // A captive saved at a world point: the puzzle board plays its rescue (1000 points).
     void playEnemyBeRescued(engine::Point worldPos);
     // Won level: captives and dead enemies leave their cells; world points of the living captives.
-    std::vector<engine::Point> takeCaptivesOff();
+    std::vector<engine::Point> takeCaptivesOff() override;
 
     // --- Targets ---
-    int enemiesLeftForTarget(int targetKind) const;     // the counter behind target kinds 1 2 4 7 9
-    int enemiesAtStartForTarget(int targetKind) const;  // that counter when loading finished
-    bool isCaptiveLost() const;                         // a wave with captives has lost its last one
+    int enemiesLeftForTarget(int targetKind) const override;     // the counter behind target kinds 1 2 4 7 9
+    int enemiesAtStartForTarget(int targetKind) const override;  // that counter when loading finished
+    bool isCaptiveLost() const override;                         // a wave with captives has lost its last one
     // Names of the bosses of the current level ("data/bossname.json").
     static engine::ValueVector getBossName();
 
-    // --- State ---
-    std::array<EnemyGrid*, 24> enemyGrids{};
-    std::array<EnemyWave*, kWaveCount> waves{};
-    std::vector<engine::RefPtr<EnemyItem>> liveEnemies;
-    std::vector<engine::RefPtr<SysSkillInfo>> skillInfos;
-    std::array<int, kWaveCount> hostagesLeft{-1, -1, -1};
-    int opLockCount = 0;
-    bool deathPending = false;
-    bool enemyTurnDone = true;
-    bool hasHostages = false;
-    bool enemyTurnPending = false;
-    bool nextWaveReady = false;
-    bool debutFinished = false;
-    int currentWave = 0;
-    int attacksInFlight = 0;
-    int nonEmptyWaveCount = 0;
-
-    // Remaining counters, and the same as they stood when loading finished.
-    int normalLeft = 0, bossLeft = 0, cageLeft = 0, hostageTotal = 0, granaryLeft = 0, woodenLeft = 0;
-    int normalInit = 0, bossInit = 0, cageInit = 0, hostageInit = 0, granaryInit = 0, woodenInit = 0;
-
 private:
+    // The enemies are part of the board: they keep its counters and its turn as they fall and strike.
+    friend class EnemyItem;
+
     void createLayers();
     void createGrids();
     EnemyItem* loadEnemy(int wave, int slot, bool& holdsEnemy);

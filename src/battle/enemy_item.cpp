@@ -48,7 +48,7 @@ engine::Size windowSize() {
 
 // The puzzle board's effect layer, or the enemy board's while there is none.
 engine::Node* puzzleEffectLayer(EnemyBoard* board) {
-    engine::Node* layer = board->board().effectLayer();
+    engine::Node* layer = board->board().boardEffectLayer();
     return layer ? layer : board->getEffectLayer();
 }
 

@@ -62,7 +62,7 @@ engine::Node* enemyEffects() {
 }
 
 engine::Node* puzzleEffects() {
-    engine::Node* layer = puzzle().effectLayer();
+    engine::Node* layer = puzzle().boardEffectLayer();
     return layer ? layer : enemyEffects();
 }
 

@@ -4,22 +4,31 @@
 
 namespace {
 
-// No battle around the board: nothing to hit, nothing to show, nothing ever busy.
-class BattlelessBoardHost : public BoardHost {
+// No enemy board: nothing to hit, nothing ever busy.
+class NoEnemies : public BoardEnemies {
 public:
-    bool isEnemyBoardBusy() override { return false; }
-    void markEnemyBoardBusy() override { noteOnce(); }
+    bool isEnemyBoardBusy() const override { return false; }
+    void markEnemyBoardBusy() override {}
     void armEnemyTurn() override {}
     void releaseEnemyBoardLocks() override {}
-    int enemiesLeftForTarget(int) override { return 0; }
-    int enemiesAtStartForTarget(int) override { return 0; }
-    bool isCaptiveLost() override { return false; }
-    void updateEnemyBuffs() override {}
+    int enemiesLeftForTarget(int) const override { return 0; }
+    int enemiesAtStartForTarget(int) const override { return 0; }
+    bool isCaptiveLost() const override { return false; }
+    void updateBuffs() override {}
     void damageAllEnemies(int) override {}
-    void advanceEnemyWave() override {}
-    std::vector<engine::Point> takeCaptivesOffEnemyBoard() override { return {}; }
-    engine::Node* enemyEffectLayer() override { return nullptr; }
+    void advanceWave() override {}
+    std::vector<engine::Point> takeCaptivesOff() override { return {}; }
+    engine::Node* getEffectLayer() const override { return nullptr; }
     void fire(const BoardShot&) override {}
+};
+
+// No battle around the board: nothing to show, no windows.
+class BattlelessBoardHost : public BoardHost {
+public:
+    BoardEnemies& enemies() override {
+        noteOnce();
+        return noEnemies();
+    }
     engine::Node* battleScene() override { return nullptr; }
     engine::Node* battleEffectLayer() override { return nullptr; }
     void noteBoardChanged() override {}
@@ -50,6 +59,11 @@ private:
 };
 
 }  // namespace
+
+BoardEnemies& noEnemies() {
+    static NoEnemies enemies;
+    return enemies;
+}
 
 BoardHost& battlelessBoardHost() {
     static BattlelessBoardHost host;

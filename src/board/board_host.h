@@ -1,7 +1,8 @@
 #pragma once
 // What the puzzle board asks of the battle around it: the enemy board, the projectiles, the
-// battle scene's display and the windows. The battle scene implements it; the board never
-// reaches those classes by any other road. Positions are in world (design) units.
+// battle scene's display and the windows. The battle scene implements it, and hands out the
+// enemy board as its enemy half; the board never reaches those classes by any other road.
+// Positions are in world (design) units.
 
 #include <functional>
 #include <vector>
@@ -31,26 +32,35 @@ struct BoardShot {
     engine::Point start;  // where a flying projectile starts
 };
 
+// The enemy half of the battle around the board: the enemy board and the projectiles fired at
+// it. The enemy board implements it; without one, noEnemies() answers (never busy, counters 0,
+// nothing fired).
+class BoardEnemies {
+public:
+    virtual ~BoardEnemies() = default;
+
+    virtual bool isEnemyBoardBusy() const = 0;                   // the enemies' turn is pending: refuse touches
+    virtual void markEnemyBoardBusy() = 0;                       // the board settled: the enemies act next
+    virtual void armEnemyTurn() = 0;                             // this turn cleared cells: enemies may strike
+    virtual void releaseEnemyBoardLocks() = 0;                   // watchdog: clear its op lock and busy flag
+    virtual int enemiesLeftForTarget(int targetKind) const = 0;  // counter read by target kinds 1 2 4 7 9
+    virtual int enemiesAtStartForTarget(int targetKind) const = 0;  // that counter when loading finished
+    virtual bool isCaptiveLost() const = 0;                      // a captive of the current wave has died
+    virtual void updateBuffs() = 0;                              // one settled clearing turn has passed
+    virtual void damageAllEnemies(int hitPoints) = 0;            // colour + colour sweep lands
+    virtual void advanceWave() = 0;                              // after the walk-on: bring the next wave in
+    virtual std::vector<engine::Point> takeCaptivesOff() = 0;    // won level: rescued, at these points
+    virtual engine::Node* getEffectLayer() const = 0;            // blasts over the enemy board; may be null
+    virtual void fire(const BoardShot& shot) = 0;                // launch one projectile at the enemies
+};
+
+// Everything the board asks of the battle around it: the enemies (its enemy half) and the battle
+// scene's display and windows.
 class BoardHost {
 public:
     virtual ~BoardHost() = default;
 
-    // --- Enemy board ---
-    virtual bool isEnemyBoardBusy() = 0;                   // the enemies' turn is pending: refuse touches
-    virtual void markEnemyBoardBusy() = 0;                 // the board settled: the enemies act next
-    virtual void armEnemyTurn() = 0;                       // this turn cleared cells: enemies may strike
-    virtual void releaseEnemyBoardLocks() = 0;             // watchdog: clear its op lock and busy flag
-    virtual int enemiesLeftForTarget(int targetKind) = 0;  // counter read by target kinds 1 2 4 7 9
-    virtual int enemiesAtStartForTarget(int targetKind) = 0;  // that counter when loading finished
-    virtual bool isCaptiveLost() = 0;                      // a captive of the current wave has died
-    virtual void updateEnemyBuffs() = 0;                   // one settled clearing turn has passed
-    virtual void damageAllEnemies(int hitPoints) = 0;      // colour + colour sweep lands
-    virtual void advanceEnemyWave() = 0;                   // after the walk-on: bring the next wave in
-    virtual std::vector<engine::Point> takeCaptivesOffEnemyBoard() = 0;  // won level: rescued
-    virtual engine::Node* enemyEffectLayer() = 0;  // blasts over the enemy board; may be null
-
-    // --- Projectiles ---
-    virtual void fire(const BoardShot& shot) = 0;  // launch one projectile at the enemies
+    virtual BoardEnemies& enemies() = 0;
 
     // --- Battle scene ---
     virtual engine::Node* battleScene() = 0;        // the node the screen shake moves; may be null
@@ -73,6 +83,9 @@ public:
     virtual void showFirstPassWin(int kind) = 0;  // award window: 1 first win, 2 replay
 };
 
-// The host used while no battle scene has installed its own: no enemies (all counters 0,
-// never busy), no projectiles, no windows. Logs once that the board runs without a battle.
+// No enemies: never busy, every counter 0, nothing to hit or fire at.
+BoardEnemies& noEnemies();
+
+// The host used while no battle scene has installed its own: no enemies, no projectiles, no
+// windows. Logs once that the board runs without a battle.
 BoardHost& battlelessBoardHost();

@@ -14,6 +14,7 @@
 #include "board/board_host.h"
 #include "board/board_state.h"
 #include "board/board_types.h"
+#include "board/board_under_attack.h"
 #include "engine/layer.h"
 
 namespace engine {
@@ -30,7 +31,7 @@ class SysMap;
 
 // The state is the board's private base: the board's own code names its fields directly, and
 // everyone else reads them through state().
-class MapBoard : public engine::Layer, private BoardState {
+class MapBoard final : public engine::Layer, public BoardUnderAttack, private BoardState {
 public:
     // --- Creation and life ---
     static MapBoard* create(SysMap* map);  // builds cells and fences; null without a map
@@ -44,6 +45,7 @@ public:
     static MapBoard* getInstance();  // the live board, or null
     void setHost(BoardHost* host);   // the battle around the board; null: no battle
     BoardHost& host() const { return *_host; }
+    BoardEnemies& enemies() const { return _host->enemies(); }  // the enemy half of the host
     const BoardState& state() const { return *this; }  // read-only: the display, tools and tests
 
     // --- Geometry ---
@@ -79,7 +81,7 @@ public:
     void clearClearData();
 
     // --- Clearing effects ---
-    void playSkillEffect(int code, std::function<void()> action);  // combination banner, then action
+    void playSkillEffect(int code, std::function<void()> action) override;  // combination banner, then action
     void colourBlast(MapGrid* at, int itemId);                     // colour piece of itemId cleared at a cell
     void showPairEffectSingle(MapGrid* target, MapGrid* source, MapItemBuff b);
     void clearAllEffect(MapGrid* a, MapGrid* b);  // colour + colour sweep
@@ -94,9 +96,9 @@ public:
     // A guide step on screen holds a timed level's clock: the player is reading, not playing.
     void holdClock(bool held) { clockHeld = held; }
     bool isClockHeld() const { return clockHeld; }
-    void setOpLock(float = 0.f) { ++opLockCount; }
-    void unsetOpLock(float dt = 0.f);
-    bool isOpLocked() const { return opLockCount > 0; }
+    void setOpLock(float = 0.f) override { ++opLockCount; }
+    void unsetOpLock(float dt = 0.f) override;
+    bool isOpLocked() const override { return opLockCount > 0; }
     void pauseLoop(float = 0.f) { ++loopLockCount; }
     void resumeLoop(float dt = 0.f);
     bool isLoopLocked() const { return loopLockCount > 0; }
@@ -117,9 +119,9 @@ public:
     bool isTarget3Done() { return isTargetDone(2); }
     bool isTargetDone(int slot);
     bool isTargetFailed();
-    bool checkMapTarget();  // latches the status; true when the level is decided
+    bool checkMapTarget() override;  // latches the status; true when the level is decided
     void loseLevel();       // a countdown ran out or no arrangement has a move: lost once still
-    bool isLevelOpen() const { return statusLatch == STATUS_PLAYING && !boardLost; }  // moves allowed
+    bool isLevelOpen() const override { return statusLatch == STATUS_PLAYING && !boardLost; }  // moves allowed
     void showGameOver(int status);
     void showGameFailed();
     void showGameDone(int stage);
@@ -127,7 +129,7 @@ public:
 
     // --- Won level: rescue, last blasts, bonus time, stars ---
     void startWonLevel();                             // targets met: rescue captives, then the banner
-    void playEnemyBeRescued(engine::Point worldPos);  // a captive saved (also for the enemy board): +1000
+    void playEnemyBeRescued(engine::Point worldPos) override;  // a captive saved (also for the enemy board): +1000
     void showDoneBanner(float dt = 0.f);              // bonus-time banner, then the last blasts
     void clearAllBuffedItem();                        // last blasts before bonus time
     void clearAllBuffedItem2();                       // last blasts after bonus time
@@ -139,24 +141,29 @@ public:
     int getStar() const;        // 0..3 by the score
 
     // --- Battle hand-over ---
-    bool couldGotoNextWave() const;
+    bool couldGotoNextWave() const override;
     bool checkActiveBullet() const { return liveBullets > 0; }
     bool checkActiveItem() const;  // a piece is activated
-    void walkOn(float dt = 0.f);
+    void walkOn(float dt = 0.f) override;
 
-    // --- What the enemy side asks of the board ---
-    void addLiveBullet() { ++liveBullets; }  // a straight bullet is flying
-    void removeLiveBullet();                 // it is gone (never below 0)
-    bool isWaveReady() const { return waveReady; }
-    void setWaveReady(bool isReady) { waveReady = isReady; }
-    void addScore(int points);  // points won on the enemy side; the score display is refreshed
-    engine::Point cellWorldPosition(int cell) const;  // centre of a cell in world units
-    void hitCell(int cell, int type, int value);      // an enemy strike on a cell (MapGrid::killsItem)
+    // --- What the enemies ask of the board (BoardUnderAttack) ---
+    void addLiveBullet() override { ++liveBullets; }  // a straight bullet is flying
+    void removeLiveBullet() override;                 // it is gone (never below 0)
+    bool isWaveReady() const override { return waveReady; }
+    void setWaveReady(bool isReady) override { waveReady = isReady; }
+    void addScore(int points) override;  // points won on the enemy side; the score display is refreshed
+    engine::Point cellWorldPosition(int cell) const override;  // centre of a cell in world units
+    void hitCell(int cell, int type, int value) override;      // an enemy strike on a cell (MapGrid::killsItem)
+    int firstTargetKind() const override { return targetKinds[0]; }
+    engine::Node* boardEffectLayer() const override { return effectLayer; }
+    bool isOccupied(int cell) const override;    // a piece stands or is arriving there
+    bool isEligible(int cell) const override;    // a living coloured piece stands there
+    engine::Node* pieceNode(int cell) const override;
 
     // --- Move search, hints, shuffle ---
     bool findNextMove();
     bool checkMove(int a, int b, MapGrid* candidate, int itemId);
-    bool checkNextMove();  // a move, or a shuffle started
+    bool checkNextMove() override;  // a move, or a shuffle started
     bool haveClearableGrids();
     void showHint();
     void removeHint();
@@ -173,9 +180,9 @@ public:
     // --- Obstacles ---
     void checkVolcanoAndPitch();  // at a clearing settle: poison takes one neighbour
     void nextTurn() { ++turnCount; }  // a clearing turn has closed; poison spreads from the second
-    bool checkDropBox() const { return pointGiftId != 0 && !boxDropped; }  // a reward box may still drop
+    bool checkDropBox() const override { return pointGiftId != 0 && !boxDropped; }  // a reward box may still drop
     bool isFirstTargetHalfDone();           // a countable first target is half-way: the box may drop
-    void setDropBoxPending();               // an enemy fell: the box drops at the next settle
+    void setDropBoxPending() override;            // an enemy fell: the box drops at the next settle
     void boxDropAnimation(float dt = 0.f);  // the box falls; its window opens at the end
     void onGranaryCleared() { --granaryCount; }
     void onPitchRemoved() { ++pitchRemoved; }  // a poison destroyed: it spreads no further this turn
@@ -187,8 +194,8 @@ public:
     bool usePropsBuffShield();    // arms shield mode: the next tap shields a piece
     bool usePropsSwap();          // arms swap mode: the next two taps swap any two pieces
     bool usePropsBuffAttackUp();  // every living piece, and those entering for 2 turns, attack up
-    int getPropsStatus() const { return propsStatus; }  // 0 none, 1 swap mode, 2 shield mode
-    void setPropsStatus(int status) { propsStatus = status; }
+    int getPropsStatus() const override { return propsStatus; }  // 0 none, 1 swap mode, 2 shield mode
+    void setPropsStatus(int status) override { propsStatus = status; }
     void setUsePropsPos(engine::Point worldPos);  // the pressed button's centre; arrows start there
     void doPropsSwap(MapGrid* grid);              // swap mode: a tapped cell
     void doPropsShield(MapGrid* grid);            // shield mode: a tapped cell

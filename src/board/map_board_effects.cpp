@@ -201,7 +201,7 @@ void MapBoard::clearBetween(MapGrid* a, MapGrid* b) {
 }
 
 void MapBoard::showEffectAllOnEnemyBoard() {
-    engine::Node* layer = host().enemyEffectLayer();
+    engine::Node* layer = enemies().getEffectLayer();
     if (!layer) layer = effectLayer;
     const int damage = 6 * sumOfPieceAttacks();
     for (int i = 0; i < 9; ++i) {
@@ -213,7 +213,7 @@ void MapBoard::showEffectAllOnEnemyBoard() {
                 const engine::Point b = enemyCellCentre(random(0, 23));
                 const engine::Point world = (a + b) * 0.5f;
                 playLayoutOnce(layer, "export/item/item_0_12.csb", layer->convertToNodeSpace(world), 0, {});
-                if (ninth) host().damageAllEnemies(damage);
+                if (ninth) enemies().damageAllEnemies(damage);
             })));
     }
 }

@@ -86,7 +86,7 @@ void MapBoard::loop(float) {
         opLockCount = 0;
         swapRunning = false;
         turnLockHeld = false;
-        host().releaseEnemyBoardLocks();
+        enemies().releaseEnemyBoardLocks();
     }
     if (idleTicks > 999) idleTicks = 100;
 }
@@ -199,7 +199,7 @@ void MapBoard::onAllActionFinished() {
         swapItem(a, b, true);
         return;
     }
-    host().markEnemyBoardBusy();
+    enemies().markEnemyBoardBusy();
     swappedA = swappedB = board::kNoCell;
     GameCustomEvent::getInstance()->dispatch("MapBoardAllActionFinished");
     if (checkDropBox() && isFirstTargetHalfDone()) dropBoxPending = true;
@@ -233,7 +233,7 @@ void MapBoard::onAllActionFinished() {
             // once the shots of this turn have landed, so that no lock outlives the level.
             loseLevel();
         } else {
-            host().armEnemyTurn();
+            enemies().armEnemyTurn();
             closeClearingTurn();
         }
     }
@@ -259,13 +259,13 @@ void MapBoard::closeClearingTurn() {
     if (attackUpTurns > 0) --attackUpTurns;
     for (MapGrid* cell : grids)
         if (MapItem* piece = cell->getItem()) piece->updateBuffs();
-    host().updateEnemyBuffs();
+    enemies().updateBuffs();
 }
 
 // Strikes, poison and the opening can leave the board without a move outside a settle; the
 // look for one waits until nothing holds the board and the enemies' turn is over.
 void MapBoard::checkMoveWhenUnlocked() {
-    if (opLockCount > 0 || shuffling || host().isEnemyBoardBusy()) return;
+    if (opLockCount > 0 || shuffling || enemies().isEnemyBoardBusy()) return;
     if (boardLost) {
         checkMapTarget();
         return;
@@ -321,7 +321,7 @@ bool MapBoard::isTargetDone(int slot) {
         case 4:
         case 7:
         case 9:
-            return host().enemiesLeftForTarget(kind) <= 0;
+            return enemies().enemiesLeftForTarget(kind) <= 0;
         case 5:
             return targetCounts[static_cast<std::size_t>(slot)] <= 0;
         case 6:
@@ -334,7 +334,7 @@ bool MapBoard::isTargetDone(int slot) {
 }
 
 bool MapBoard::isTargetFailed() {
-    return host().isCaptiveLost();
+    return enemies().isCaptiveLost();
 }
 
 int MapBoard::getGameStatus() {

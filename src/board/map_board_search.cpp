@@ -88,7 +88,7 @@ bool MapBoard::findNextMove() {
 
 bool MapBoard::checkNextMove() {
     // Strikes may still be on their way when the last attack ends: look once they have landed.
-    if (isOpLocked() || host().isEnemyBoardBusy()) {
+    if (isOpLocked() || enemies().isEnemyBoardBusy()) {
         requestMoveCheck();
         return false;
     }

@@ -36,7 +36,7 @@ engine::Vec2 rotateQuarter(engine::Vec2 p, engine::Vec2 about) {
 // landed pieces and fills the cells the clear emptied: a swap taken in between would have its
 // pieces carried off by the rise or the clear, and the swap would never land.
 bool MapBoard::refusesTouch() const {
-    return host().isEnemyBoardBusy() || !isLevelOpen() || isOpLocked() || piecesMoving;
+    return enemies().isEnemyBoardBusy() || !isLevelOpen() || isOpLocked() || piecesMoving;
 }
 
 bool MapBoard::onTouchBegan(engine::Touch* touch, engine::Event* event) {

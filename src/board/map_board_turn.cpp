@@ -69,8 +69,8 @@ bool MapBoard::isFirstTargetHalfDone() {
     switch (kind) {
         case 1:
         case 7:
-            left = host().enemiesLeftForTarget(kind);
-            total = host().enemiesAtStartForTarget(kind);
+            left = enemies().enemiesLeftForTarget(kind);
+            total = enemies().enemiesAtStartForTarget(kind);
             break;
         case 5:
             left = targetCounts[0];
@@ -125,7 +125,7 @@ void MapBoard::walkOn(float) {
     layer->addChild(shade, 0, "walkOnShade");
     playLayoutOnce(layer, "export/walkon/TransitionAnimotion.csb", engine::Point(320.f, 568.f), 1,
                    [this, shade]() {
-                       host().advanceEnemyWave();
+                       enemies().advanceWave();
                        waveReady = true;
                        unsetOpLock();
                        shade->removeFromParent();
@@ -145,6 +145,22 @@ void MapBoard::addScore(int points) {
 
 engine::Point MapBoard::cellWorldPosition(int cell) const {
     return convertToWorldSpace(cellPosition(cell));
+}
+
+bool MapBoard::isOccupied(int cell) const {
+    const MapGrid* grid = getGridByPos(cell);
+    return grid && (grid->getItem() || grid->isReserved());
+}
+
+bool MapBoard::isEligible(int cell) const {
+    const MapGrid* grid = getGridByPos(cell);
+    const MapItem* piece = grid ? grid->getItem() : nullptr;
+    return piece && piece->getAlive() && piece->getItemId() >= 1 && piece->getItemId() <= 5;
+}
+
+engine::Node* MapBoard::pieceNode(int cell) const {
+    const MapGrid* grid = getGridByPos(cell);
+    return grid ? grid->getItem() : nullptr;
 }
 
 void MapBoard::hitCell(int cell, int type, int value) {

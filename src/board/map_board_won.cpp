@@ -31,7 +31,7 @@ engine::Node* overlayParent(MapBoard* board) {
 }  // namespace
 
 void MapBoard::startWonLevel() {
-    const std::vector<engine::Point> rescued = host().takeCaptivesOffEnemyBoard();
+    const std::vector<engine::Point> rescued = enemies().takeCaptivesOff();
     for (const engine::Point& at : rescued) playEnemyBeRescued(at);
     if (rescued.empty()) {
         showDoneBanner();
@@ -46,7 +46,7 @@ void MapBoard::playEnemyBeRescued(engine::Point worldPos) {
     playClipOnce(
         parent, "export/enemyitem/enemy/enemy_7.csb", "attack", parent->convertToNodeSpace(worldPos), 99,
         [this, worldPos]() {
-            engine::Node* layer = host().enemyEffectLayer();
+            engine::Node* layer = enemies().getEffectLayer();
             if (!layer) layer = effectLayer;
             // The points count when their label has shown.
             engine::Node* plus =

@@ -228,7 +228,7 @@ void MapItem::attack() {
     shot.cell = grid->pos;
     shot.attack = getAtk();
     shot.start = owner->convertToWorldSpace(grid->getPosition());
-    owner->host().fire(shot);
+    owner->enemies().fire(shot);
     playSound(itemId == 5 ? Sound::ItemXzfx : Sound::ItemPtfx);
 }
 
@@ -243,7 +243,7 @@ void MapItem::attackLine(engine::Point cellPos, int lines) {
     shot.attack = getAtk();
     shot.repeats = lines;
     shot.start = engine::Point(kWindowWidth / 2.f, owner->convertToWorldSpace(cellPos).y);
-    owner->host().fire(shot);
+    owner->enemies().fire(shot);
 }
 
 void MapItem::attackCol(engine::Point cellPos) {
@@ -257,7 +257,7 @@ void MapItem::attackCol(engine::Point cellPos) {
     shot.cell = grid ? grid->pos : 0;
     shot.attack = getAtk();
     shot.start = engine::Point(owner->convertToWorldSpace(cellPos).x, kColumnBulletStartY);
-    owner->host().fire(shot);
+    owner->enemies().fire(shot);
 }
 
 void MapItem::attackRange(int hits) {
@@ -270,7 +270,7 @@ void MapItem::attackRange(int hits) {
     shot.cell = grid ? grid->pos : 0;
     shot.attack = getAtk();
     shot.repeats = hits;
-    owner->host().fire(shot);
+    owner->enemies().fire(shot);
 }
 
 void MapItem::attackBigRange(int hits) {
@@ -283,7 +283,7 @@ void MapItem::attackBigRange(int hits) {
     shot.cell = grid ? grid->pos : 0;
     shot.attack = getAtk();
     shot.repeats = hits;
-    owner->host().fire(shot);
+    owner->enemies().fire(shot);
 }
 
 // --- Clearing -------------------------------------------------------------------------------------

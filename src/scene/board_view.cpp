@@ -8,7 +8,6 @@
 #include "app/res.h"
 #include "app/sound_mgr.h"
 #include "battle/enemy_board.h"
-#include "battle/enemy_side.h"
 #include "board/map_board.h"
 #include "data/sys_dialogue.h"
 #include "data/sys_map.h"
@@ -31,7 +30,6 @@
 #include "engine/widget.h"
 #include "guide/new_guild.h"
 #include "player/user_data.h"
-#include "scene/board_view_links.h"
 #include "scene/level_targets.h"
 #include "ui/public_pop_win.h"
 #include "world/dialogue_layer.h"
@@ -138,8 +136,6 @@ BoardView::BoardView(int levelId) : _levelId(levelId) {
     _effectLayer = Node::create();
     _effectLayer->setName("effectLayer");
     addChild(_effectLayer, 10);
-    _puzzleLink = board_view_links::makePuzzleLink(*this);
-    _stageLink = board_view_links::makeStageLink(*this);
 }
 
 BoardView::~BoardView() {
@@ -166,7 +162,7 @@ bool BoardView::init() {
     addChild(bg, -1);
 
     initWidget("BoardView", 1);  // without its layout the boards still play; the display is missing
-    _waveCount = _enemyBoard->nonEmptyWaveCount;
+    _waveCount = _enemyBoard->state().nonEmptyWaveCount;
     initWavePoint(_waveCount);
     loadRes();
     if (auto* pause = hudWidget<Widget>("pause_btn")) {
@@ -203,13 +199,14 @@ void BoardView::initMapBoardView() {
     if (!map) return;
     _enemyBoard = EnemyBoard::create(map);
     if (!_enemyBoard) return;
-    _enemyBoard->setLinks(_puzzleLink.get(), _stageLink.get());
+    _enemyBoard->setLinks(nullptr, this);
     _enemyBoard->loadData();
     addChild(_enemyBoard, 2);
     _mapBoard = MapBoard::create(map);
     if (!_mapBoard) return;
     _mapBoard->setHost(this);
     addChild(_mapBoard, 1);
+    _enemyBoard->setLinks(_mapBoard, this);  // the enemies strike the puzzle board itself
 }
 
 void BoardView::loadRes() {
@@ -391,7 +388,7 @@ void BoardView::boardViewLoop(float dt) {
         }
     }
 
-    if (!_targetWinShown && _enemyBoard->debutFinished && _mapBoard->state().ready) {
+    if (!_targetWinShown && _enemyBoard->state().debutFinished && _mapBoard->state().ready) {
         _targetWinShown = true;
         if (!PublicPopWin::showTargetWin(static_cast<MapLimit>(_mapBoard->state().limitKind))) {
             onTargetWinClosed(static_cast<MapLimit>(_mapBoard->state().limitKind));  // no window: start anyway
@@ -403,9 +400,7 @@ void BoardView::boardViewLoop(float dt) {
         _mapBoard->setOpLock();
         _enemyBoard->checkEnemyAttack();
         _mapBoard->unsetOpLock();
-        // The enemies' turn is over once none of their attacks is still on its way.
-        if (_enemyBoard->attacksInFlight == 0 && !_enemyBoard->isOpLocked())
-            _enemyBoard->enemyTurnPending = false;
+        _enemyBoard->endTurnOnceAttacksLanded();
     }
 
     const bool stillLocked = _mapBoard->isOpLocked() || _enemyBoard->isOpLocked();
@@ -571,30 +566,30 @@ void BoardView::refreshTargetSlot(int slot) {
     const int kind = _mapBoard->state().targetKinds[i];
     // Enemy targets count down from the enemies the board loaded, not from the level's figure.
     const bool enemyCount = kind == 4 || kind == 7 || kind == 9;
-    const int atStart = enemyCount ? EnemySide::enemiesAtStartForTarget(kind) : _mapBoard->state().rawTargets[i];
+    const int atStart = enemyCount ? enemies().enemiesAtStartForTarget(kind) : _mapBoard->state().rawTargets[i];
     auto ratio = [](int a, int b) { return std::to_string(a) + "/" + std::to_string(b); };
     int left = 0;
     std::string text;
     std::string picture;
     switch (kind) {
         case 1:
-            left = EnemySide::enemiesLeftForTarget(1);
+            left = enemies().enemiesLeftForTarget(1);
             text = std::to_string(left);
             picture = "target/enemy_1.png";
             break;
         case 2:
-            left = EnemySide::enemiesLeftForTarget(2);
+            left = enemies().enemiesLeftForTarget(2);
             text = std::to_string(left);
             picture = "target/enemy_boss.png";
             break;
         case 3: {
-            const int saved = _enemyBoard ? _enemyBoard->hostageTotal : 0;
+            const int saved = _enemyBoard ? _enemyBoard->state().hostageTotal : 0;
             text = ratio(saved, _mapBoard->state().rawTargets[i]);
             picture = "target/enemy_6.png";
             break;
         }
         case 4:
-            left = EnemySide::enemiesLeftForTarget(4);
+            left = enemies().enemiesLeftForTarget(4);
             text = ratio(left, atStart);
             picture = "target/enemy_8.png";
             break;
@@ -610,7 +605,7 @@ void BoardView::refreshTargetSlot(int slot) {
             picture = "target/item_9.png";
             break;
         case 7:
-            left = EnemySide::enemiesLeftForTarget(7);
+            left = enemies().enemiesLeftForTarget(7);
             text = ratio(left, atStart);
             picture = "target/enemy_10.png";
             break;
@@ -620,7 +615,7 @@ void BoardView::refreshTargetSlot(int slot) {
             picture = "target/fog_4.png";
             break;
         case 9: {
-            left = EnemySide::enemiesLeftForTarget(9);
+            left = enemies().enemiesLeftForTarget(9);
             text = ratio(atStart - left, atStart);
             picture = "target/enemy_9.png";
             break;
@@ -976,44 +971,13 @@ void BoardView::setHudPicture(const std::string& name, const std::string& file) 
 // --- BoardHost
 // ------------------------------------------------------------------------------------------------------
 
-bool BoardView::isEnemyBoardBusy() {
-    return EnemySide::isEnemyBoardBusy();
+BoardEnemies& BoardView::enemies() {
+    if (_enemyBoard) return *_enemyBoard;
+    return noEnemies();
 }
-void BoardView::markEnemyBoardBusy() {
-    EnemySide::markEnemyBoardBusy();
-}
-void BoardView::armEnemyTurn() {
-    EnemySide::armEnemyTurn();
-}
-void BoardView::releaseEnemyBoardLocks() {
-    EnemySide::releaseEnemyBoardLocks();
-}
-int BoardView::enemiesLeftForTarget(int targetKind) {
-    return EnemySide::enemiesLeftForTarget(targetKind);
-}
-int BoardView::enemiesAtStartForTarget(int targetKind) {
-    return EnemySide::enemiesAtStartForTarget(targetKind);
-}
-bool BoardView::isCaptiveLost() {
-    return EnemySide::isCaptiveLost();
-}
-void BoardView::updateEnemyBuffs() {
-    EnemySide::updateEnemyBuffs();
-}
-void BoardView::damageAllEnemies(int hitPoints) {
-    EnemySide::damageAllEnemies(hitPoints);
-}
-void BoardView::advanceEnemyWave() {
-    EnemySide::advanceEnemyWave();
-}
-std::vector<Point> BoardView::takeCaptivesOffEnemyBoard() {
-    return EnemySide::takeCaptivesOffEnemyBoard();
-}
-Node* BoardView::enemyEffectLayer() {
-    return EnemySide::enemyEffectLayer();
-}
-void BoardView::fire(const BoardShot& shot) {
-    EnemySide::fire(shot);
+
+void BoardView::refreshScore() {
+    if (_mapBoard) updateScore(Point(), _mapBoard->state().score);
 }
 
 void BoardView::showContinuePlayWin() {

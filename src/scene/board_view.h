@@ -2,15 +2,16 @@
 // The battle scene: the root that builds the enemy board and the puzzle board of one level,
 // lays out the heads-up display around them (score bar and stars, targets, moves or seconds,
 // wave points, the five prop buttons, pause, level title), runs the scene's 0.05 s loop and
-// answers what the two boards ask of the battle around them (BoardHost for the puzzle board,
-// the links of battle/battle_links.h for the enemy board).
+// answers what the two boards ask of the scene around them: BoardHost for the puzzle board,
+// whose enemy half is the enemy board itself, and BattleStage for the enemy board, which strikes
+// the puzzle board directly.
 
 #include <array>
 #include <functional>
-#include <memory>
 #include <string>
 #include <unordered_map>
 
+#include "battle/battle_links.h"
 #include "board/board_host.h"
 #include "board/board_types.h"
 #include "engine/ref.h"
@@ -19,8 +20,6 @@
 
 class EnemyBoard;
 class MapBoard;
-class BoardUnderAttack;
-class BattleStage;
 
 namespace engine {
 class Scene;
@@ -39,7 +38,7 @@ private:
     bool _shining = false;
 };
 
-class BoardView : public BaseUI, public BoardHost {
+class BoardView : public BaseUI, public BoardHost, public BattleStage {
 public:
     static constexpr int kSceneTag = 2;
     static constexpr float kLoopSeconds = 0.05f;
@@ -122,20 +121,8 @@ public:
     engine::Node* getEffectLayer() const { return _effectLayer; }
     int getLevelId() const { return _levelId; }
 
-    // --- BoardHost: enemy side, projectiles, scene, windows ---
-    bool isEnemyBoardBusy() override;
-    void markEnemyBoardBusy() override;
-    void armEnemyTurn() override;
-    void releaseEnemyBoardLocks() override;
-    int enemiesLeftForTarget(int targetKind) override;
-    int enemiesAtStartForTarget(int targetKind) override;
-    bool isCaptiveLost() override;
-    void updateEnemyBuffs() override;
-    void damageAllEnemies(int hitPoints) override;
-    void advanceEnemyWave() override;
-    std::vector<engine::Point> takeCaptivesOffEnemyBoard() override;
-    engine::Node* enemyEffectLayer() override;
-    void fire(const BoardShot& shot) override;
+    // --- BoardHost: the enemies, the scene, the windows ---
+    BoardEnemies& enemies() override;  // the enemy board, or no enemies while there is none
     engine::Node* battleScene() override { return this; }
     engine::Node* battleEffectLayer() override { return _effectLayer; }
     void noteBoardChanged() override { _recheck = true; }
@@ -144,6 +131,12 @@ public:
     void showFailWin() override;
     void showBoxWin() override;
     void showFirstPassWin(int kind) override;
+
+    // --- BattleStage: the scene as the enemies see it ---
+    engine::Node* effectLayer() override { return _effectLayer; }
+    engine::Node* sceneRoot() override { return this; }
+    void markTargetsChanged() override { _recheck = true; }
+    void refreshScore() override;
 
 private:
     void initMapBoardView();
@@ -181,8 +174,6 @@ private:
     MapBoard* _mapBoard = nullptr;      // a child
     EnemyBoard* _enemyBoard = nullptr;  // a child
     engine::Node* _effectLayer = nullptr;
-    std::unique_ptr<BoardUnderAttack> _puzzleLink;  // the puzzle board as the enemies see it
-    std::unique_ptr<BattleStage> _stageLink;        // this scene as the enemies see it
 
     bool _startPending = true;
     bool _targetWinShown = false;

@@ -49,7 +49,7 @@ void FakeBoard::playSkillEffect(int kind, std::function<void()> then) {
 
 // The puzzle board under the enemy board: 72-point cells, row 0 at the top, just below row 2
 // of the enemies.
-engine::Point FakeBoard::cellWorldPosition(int cell) {
+engine::Point FakeBoard::cellWorldPosition(int cell) const {
     const int row = cell / 8, column = cell % 8;
     return engine::Point(68.f + column * 72.f, 820.f - row * 72.f);
 }
@@ -112,7 +112,7 @@ EnemyBoard* BattleTest::makeBoard(const std::vector<EnemySpec>& enemies) {
 EnemyBoard* BattleTest::makeBoardInPlay(const std::vector<EnemySpec>& enemies) {
     makeBoard(enemies);
     board->debut(0);
-    EXPECT_TRUE(testsupport::runUntil([this]() { return board->debutFinished; }, 10.0));
+    EXPECT_TRUE(testsupport::runUntil([this]() { return board->state().debutFinished; }, 10.0));
     testsupport::advanceSeconds(0.5);  // the last landings settle
     takeSounds();
     return board;

@@ -78,35 +78,38 @@ public:
     engine::Node* layer = nullptr;  // the board's effect layer, in the scene
 
     // --- BoardUnderAttack ---
-    void setOpLock() override { ++opLocks; }
-    void unsetOpLock() override {
+    void setOpLock(float) override { ++opLocks; }
+    void unsetOpLock(float) override {
         if (opLocks > 0) --opLocks;
     }
-    bool isOpLocked() override { return opLocks > 0; }
+    bool isOpLocked() const override { return opLocks > 0; }
     void addLiveBullet() override { ++liveBullets; }
     void removeLiveBullet() override { --liveBullets; }
-    void checkNextMove() override { ++checkNextMoveCalls; }
-    bool couldGotoNextWave() override { return liveBullets == 0 && !activePiece; }
+    bool checkNextMove() override {
+        ++checkNextMoveCalls;
+        return true;
+    }
+    bool couldGotoNextWave() const override { return liveBullets == 0 && !activePiece; }
     bool checkMapTarget() override { return levelDecided; }
-    bool isWaveReady() override { return waveReady; }
+    bool isWaveReady() const override { return waveReady; }
     void setWaveReady(bool ready) override { waveReady = ready; }
-    void walkOn() override { ++walkOnCalls; }
+    void walkOn(float) override { ++walkOnCalls; }
     void addScore(int points) override { score += points; }
-    bool isLevelOpen() override { return levelOpen; }
+    bool isLevelOpen() const override { return levelOpen; }
     void playEnemyBeRescued(engine::Point worldPos) override { rescues.push_back(worldPos); }
-    int getPropsStatus() override { return propsStatus; }
+    int getPropsStatus() const override { return propsStatus; }
     void setPropsStatus(int status) override { propsStatus = status; }
-    int firstTargetKind() override { return firstTarget; }
-    bool checkDropBox() override { return dropBoxOffered; }
+    int firstTargetKind() const override { return firstTarget; }
+    bool checkDropBox() const override { return dropBoxOffered; }
     void setDropBoxPending() override { dropBoxPending = true; }
     void playSkillEffect(int kind, std::function<void()> then) override;
-    engine::Node* effectLayer() override { return layer; }
-    engine::Point cellWorldPosition(int cell) override;
-    bool isOccupied(int cell) override { return cell >= 0 && cell < 64 && cells[cell].occupied; }
-    bool isEligible(int cell) override {
+    engine::Node* boardEffectLayer() const override { return layer; }
+    engine::Point cellWorldPosition(int cell) const override;
+    bool isOccupied(int cell) const override { return cell >= 0 && cell < 64 && cells[cell].occupied; }
+    bool isEligible(int cell) const override {
         return cell >= 0 && cell < 64 && cells[cell].occupied && cells[cell].eligible;
     }
-    engine::Node* pieceNode(int cell) override {
+    engine::Node* pieceNode(int cell) const override {
         return cell >= 0 && cell < 64 ? cells[cell].piece.get() : nullptr;
     }
     void hitCell(int cell, int type, int value) override;

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/game_custom_event.h"
 #include "battle/battle_art.h"
 #include "battle/enemy_board.h"
 #include "battle/enemy_grid.h"
@@ -21,22 +22,26 @@ using battletest::LiveBattleTest;
 
 namespace {
 
-bool secondWaveIn(EnemyBoard* enemies) {
-    if (enemies->currentWave != 1 || !enemies->debutFinished) return false;
-    for (const auto& enemy : enemies->liveEnemies)
+// The second wave has entered (its debut has ended) and every enemy stands in its cell.
+bool secondWaveIn(EnemyBoard* enemies, bool secondDebutEnded) {
+    if (enemies->state().currentWave != 1 || !secondDebutEnded) return false;
+    for (const auto& enemy : enemies->state().liveEnemies)
         if (!enemy->getEnemyGrid() || enemy->getEnemyGrid()->getEnemyItem() != enemy.get()) return false;
-    return !enemies->liveEnemies.empty();
+    return !enemies->state().liveEnemies.empty();
 }
 
 class HeadlessBattle : public LiveBattleTest {};
 
 TEST_F(HeadlessBattle, FirstWaveBeatenAndSecondEnteredWithEverythingAtRestAfterEachMove) {
     startLevel(5, 1);  // 1-5: two waves, a frost caster in each
-    const int firstWaveEnemies = enemies->normalLeft;
+    const int firstWaveEnemies = enemies->state().normalLeft;
     ASSERT_TRUE(waitForRest()) << state();
-    enemies->debutFinished = false;  // set again once the second wave has entered
+    bool secondDebutEnded = false;
+    GameCustomEvent::getInstance()->addEventListener(this, "EnemyDebut", [&](const GameEvent& e) {
+        if (e.param == 2) secondDebutEnded = true;
+    });
     int moves = 0;
-    while (!secondWaveIn(enemies) && moves < 120) {
+    while (!secondWaveIn(enemies, secondDebutEnded) && moves < 120) {
         int from = 0;
         MoveDirection dir = MOVE_NONE;
         ASSERT_TRUE(pickMove(from, dir, true)) << "no move after " << moves;
@@ -47,10 +52,11 @@ TEST_F(HeadlessBattle, FirstWaveBeatenAndSecondEnteredWithEverythingAtRestAfterE
         expectEnemiesConsistent(where);
         ASSERT_EQ(host.failWindows, 0) << where;
     }
-    ASSERT_TRUE(secondWaveIn(enemies)) << "after " << moves << " moves: " << state();
-    EXPECT_EQ(enemies->normalLeft, firstWaveEnemies - 4);  // wave 1's four are gone, wave 2's four remain
+    GameCustomEvent::getInstance()->removeEventListener(this, "EnemyDebut");
+    ASSERT_TRUE(secondWaveIn(enemies, secondDebutEnded)) << "after " << moves << " moves: " << state();
+    EXPECT_EQ(enemies->state().normalLeft, firstWaveEnemies - 4);  // wave 1's four are gone, wave 2's four remain
     EXPECT_TRUE(board->state().waveReady);
-    EXPECT_FALSE(enemies->nextWaveReady);
+    EXPECT_FALSE(enemies->state().nextWaveReady);
     EXPECT_GT(link.strikes, 0) << "the frost casters never struck in " << moves << " moves";
 }
 
@@ -58,7 +64,7 @@ TEST_F(HeadlessBattle, ShieldedAndFoggedPiecesIgnoreAStrikeWhoseEffectStillPlays
     startLevel(5, 3);
     ASSERT_TRUE(waitForRest()) << state();
     EnemyItem* caster = nullptr;
-    for (const auto& enemy : enemies->liveEnemies)
+    for (const auto& enemy : enemies->state().liveEnemies)
         if (enemy->getAlive()) caster = enemy.get();
     ASSERT_NE(caster, nullptr);
     // Every piece of the caster's column is protected: shields on even rows, fog on odd ones.
@@ -122,7 +128,7 @@ TEST_P(BattleSoak, EveryMoveComesToRest) {
         ASSERT_TRUE(waitForRest()) << "level " << levelId << " opening: " << state();
         for (int move = 0; move < kMoves && !host.loopStopped; ++move) {
             // Every enemy with a skill strikes on every move.
-            for (const auto& enemy : enemies->liveEnemies)
+            for (const auto& enemy : enemies->state().liveEnemies)
                 if (enemy->getAlive() && enemy->getSkill() != 0) enemy->setSkillCDTime(1);
             int from = 0;
             MoveDirection dir = MOVE_NONE;

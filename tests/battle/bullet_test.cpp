@@ -6,7 +6,6 @@
 #include "battle/bullet.h"
 #include "battle/enemy_grid.h"
 #include "battle/enemy_item.h"
-#include "battle/enemy_side.h"
 #include "battle_fixture.h"
 #include "support/director_helpers.h"
 
@@ -33,7 +32,7 @@ protected:
         return s;
     }
     bool settle(double seconds = 5.0) {
-        return runUntil([this]() { return puzzle->liveBullets == 0 && board->opLockCount == 0; }, seconds);
+        return runUntil([this]() { return puzzle->liveBullets == 0 && board->state().opLockCount == 0; }, seconds);
     }
 };
 
@@ -44,7 +43,7 @@ TEST_F(BulletTest, PlainBulletFliesThroughAnImmuneEnemyToTheOneBehind) {
     EnemyItem* cage = enemyAt(16);
     EnemyItem* enemy = enemyAt(8);
     const int cageHp = cage->getHP(), enemyHp = enemy->getHP();
-    EnemySide::fire(shot(ShotKind::Straight, 3, 0, 40));
+    board->fire(shot(ShotKind::Straight, 3, 0, 40));
     EXPECT_EQ(puzzle->liveBullets, 1);
     EXPECT_TRUE(board->isOpLocked());
     ASSERT_TRUE(settle());
@@ -56,7 +55,7 @@ TEST_F(BulletTest, PlainBulletFliesThroughAnImmuneEnemyToTheOneBehind) {
 TEST_F(BulletTest, PlainBulletStopsAtTheFirstEnemyItDamages) {
     makeBoardInPlay({{0, 16, 1}, {0, 8, 1}});
     const int hp = enemyAt(8)->getHP();
-    EnemySide::fire(shot(ShotKind::Straight, 1, 0, 30));
+    board->fire(shot(ShotKind::Straight, 1, 0, 30));
     ASSERT_TRUE(settle());
     EXPECT_EQ(enemyAt(16)->getHP(), enemyAt(16)->maxHp - 30);
     EXPECT_EQ(enemyAt(8)->getHP(), hp);
@@ -64,7 +63,7 @@ TEST_F(BulletTest, PlainBulletStopsAtTheFirstEnemyItDamages) {
 
 TEST_F(BulletTest, PlainBulletOverAnEmptyColumnVanishesWithoutAHit) {
     makeBoardInPlay({{0, 16, 1}});
-    EnemySide::fire(shot(ShotKind::Straight, 2, 4, 30));
+    board->fire(shot(ShotKind::Straight, 2, 4, 30));
     ASSERT_TRUE(settle());
     EXPECT_EQ(countSound(22), 0);
     EXPECT_EQ(enemyAt(16)->getHP(), enemyAt(16)->maxHp);
@@ -75,7 +74,7 @@ TEST_F(BulletTest, StraightBulletTakesTheTimeItsFlightNeeds) {
     makeBoardInPlay({{0, 16, 1}});
     const BoardShot s = shot(ShotKind::Straight, 1, 0, 30);
     const float distance = EnemyGrid::cellCentre(16).y - s.start.y;
-    EnemySide::fire(s);
+    board->fire(s);
     const int frames = static_cast<int>(distance / Bullet::kSpeed * 60.f);
     advanceFrames(frames - 1);
     EXPECT_EQ(enemyAt(16)->getHP(), enemyAt(16)->maxHp);
@@ -88,7 +87,7 @@ TEST_F(BulletTest, PiercingBulletHitsATwoByTwoEnemyOncePerRow) {
     EnemyItem* big = enemyAt(8);
     big->setHP(1000);
     EnemyItem* top = enemyAt(0);
-    EnemySide::fire(shot(ShotKind::Piercing, 1, 0, 40));
+    board->fire(shot(ShotKind::Piercing, 1, 0, 40));
     ASSERT_TRUE(settle());
     EXPECT_EQ(big->getHP(), 1000 - 80);
     EXPECT_EQ(top->getHP(), top->maxHp - 40);  // and on through the top row
@@ -100,7 +99,7 @@ TEST_F(BulletTest, PiercingBulletHitsATwoByTwoEnemyOncePerRow) {
 TEST_F(BulletTest, RowBlastHitsTheFrontEnemyOfEveryColumnOnce) {
     makeBoardInPlay({{0, 8, 1, 0, 2}, {0, 0, 1}, {0, 5, 1}, {0, 21, 1}});
     enemyAt(8)->setHP(1000);
-    EnemySide::fire(shot(ShotKind::Row, 1, 0, 40));
+    board->fire(shot(ShotKind::Row, 1, 0, 40));
     advanceSeconds(3.0);
     EXPECT_EQ(enemyAt(8)->getHP(), 960);                // a large enemy once
     EXPECT_EQ(enemyAt(0)->getHP(), enemyAt(0)->maxHp);  // behind it
@@ -112,7 +111,7 @@ TEST_F(BulletTest, ThreeLineRowBlastHitsThreeTimesThreeTenthsApart) {
     makeBoardInPlay({{0, 19, 4}});
     EnemyItem* enemy = enemyAt(19);
     enemy->setHP(1000);
-    EnemySide::fire(shot(ShotKind::Row, 1, 3, 10, 3));
+    board->fire(shot(ShotKind::Row, 1, 3, 10, 3));
     ASSERT_TRUE(runUntil([enemy]() { return enemy->getHP() < 1000; }, 5.0));
     const uint64_t first = frame();
     EXPECT_EQ(enemy->getHP(), 989);  // armour 2 against colour 1: x 1.1
@@ -134,7 +133,7 @@ TEST_F(BulletTest, ColoursThreeAndFivePassOverAWoodenObstacle) {
         makeBoardInPlay({{0, 16, 10}, {0, 8, 1}});
         EnemyItem* wood = enemyAt(16);
         EnemyItem* behind = enemyAt(8);
-        EnemySide::fire(shot(ShotKind::Row, c.colour, 0, 20));
+        board->fire(shot(ShotKind::Row, c.colour, 0, 20));
         advanceSeconds(3.0);
         EXPECT_EQ(wood->getHP() < wood->maxHp, c.woodHit) << "colour " << c.colour;
         EXPECT_EQ(behind->getHP() < behind->maxHp, !c.woodHit) << "colour " << c.colour;
@@ -145,7 +144,7 @@ TEST_F(BulletTest, ColoursThreeAndFivePassOverAWoodenObstacle) {
 
 TEST_F(BulletTest, RangeBlastFromColumnZeroCoversColumnsZeroAndOne) {
     makeBoardInPlay({{0, 0, 1}, {0, 9, 1}, {0, 17, 1}, {0, 2, 1}, {0, 18, 1}});
-    EnemySide::fire(shot(ShotKind::Range, 1, 0, 25));
+    board->fire(shot(ShotKind::Range, 1, 0, 25));
     EXPECT_EQ(countSound(31), 1);
     advanceSeconds(2.0);
     for (int cell : {0, 9, 17}) EXPECT_EQ(enemyAt(cell)->getHP(), enemyAt(cell)->maxHp - 25) << cell;
@@ -155,7 +154,7 @@ TEST_F(BulletTest, RangeBlastFromColumnZeroCoversColumnsZeroAndOne) {
 TEST_F(BulletTest, RangeBlastHitsALargeEnemyOnceAndRepeatsItsHits) {
     makeBoardInPlay({{0, 10, 1, 0, 2}});  // covers cells 10, 11, 18, 19
     enemyAt(10)->setHP(1000);
-    EnemySide::fire(shot(ShotKind::Range, 1, 3, 25, 3));
+    board->fire(shot(ShotKind::Range, 1, 3, 25, 3));
     advanceSeconds(3.0);
     EXPECT_EQ(enemyAt(10)->getHP(), 1000 - 3 * 25);
 }
@@ -164,7 +163,7 @@ TEST_F(BulletTest, BigBlastHurtsACaptiveWithTheRawAttack) {
     makeBoardInPlay({{0, 12, 7}});  // column 4, armour 4: immune to colour 4 otherwise
     EnemyItem* captive = enemyAt(12);
     ASSERT_EQ(captive->getHP(), 300);
-    EnemySide::fire(shot(ShotKind::BigRange, 4, 3, 100, 2));
+    board->fire(shot(ShotKind::BigRange, 4, 3, 100, 2));
     advanceSeconds(3.0);
     EXPECT_EQ(captive->getHP(), 100);  // two hits at the right blast's one event
 }
@@ -176,7 +175,7 @@ TEST_F(BulletTest, BigBlastsCoverFiveColumnsAroundThePiece) {
     makeBoardInPlay(enemies);
     for (int column = 0; column < 8; ++column) enemyAt(column)->setHP(1000);
     enemyAt(17)->setHP(1000);
-    EnemySide::fire(shot(ShotKind::BigRange, 1, 3, 10, 1));
+    board->fire(shot(ShotKind::BigRange, 1, 3, 10, 1));
     advanceSeconds(3.0);
     for (int column = 0; column < 8; ++column) {
         const bool covered = column >= 1 && column <= 6;
@@ -187,7 +186,7 @@ TEST_F(BulletTest, BigBlastsCoverFiveColumnsAroundThePiece) {
 
 TEST_F(BulletTest, BigBlastNearTheEdgeHitsEveryCellOfItsColumnsOnTheBoard) {
     makeBoardInPlay({{0, 0, 1}, {0, 16, 1}, {0, 8, 1}, {0, 23, 1}});
-    EnemySide::fire(shot(ShotKind::BigRange, 1, 1, 10, 1));  // left blast over columns -1 .. 1
+    board->fire(shot(ShotKind::BigRange, 1, 1, 10, 1));  // left blast over columns -1 .. 1
     advanceSeconds(3.0);
     for (int cell : {0, 8, 16}) EXPECT_EQ(enemyAt(cell)->getHP(), enemyAt(cell)->maxHp - 10) << cell;
     EXPECT_EQ(enemyAt(23)->getHP(), enemyAt(23)->maxHp);
@@ -216,22 +215,22 @@ TEST_F(BulletTest, BigCrossHitsFrontEnemiesTwice) {
 
 TEST_F(BulletTest, NoWaveChangeWhileAStraightBulletFlies) {
     makeBoardInPlay({{0, 0, 1}, {1, 0, 1}});
-    EnemySide::fire(shot(ShotKind::Straight, 1, 6, 10));  // over an empty column
+    board->fire(shot(ShotKind::Straight, 1, 6, 10));  // over an empty column
     enemyAt(0)->clear(0);
     advanceSeconds(0.25);
     ASSERT_EQ(puzzle->liveBullets, 1);
     board->loop(0.05f);
-    EXPECT_FALSE(board->nextWaveReady);  // the wave check waits for the bullet
-    EXPECT_TRUE(board->deathPending);
+    EXPECT_FALSE(board->state().nextWaveReady);  // the wave check waits for the bullet
+    EXPECT_TRUE(board->state().deathPending);
     ASSERT_TRUE(settle());
     board->loop(0.05f);
-    EXPECT_TRUE(board->nextWaveReady);
+    EXPECT_TRUE(board->state().nextWaveReady);
     EXPECT_TRUE(board->canChangeWave());
 }
 
 TEST_F(BulletTest, ShotOfNoColourFiresNothing) {
     makeBoardInPlay({{0, 16, 1}});
-    EnemySide::fire(shot(ShotKind::Straight, 0, 0, 10));
+    board->fire(shot(ShotKind::Straight, 0, 0, 10));
     EXPECT_EQ(puzzle->liveBullets, 0);
     EXPECT_FALSE(board->isOpLocked());
 }

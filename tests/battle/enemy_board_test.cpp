@@ -53,16 +53,16 @@ TEST_F(EnemyBoardTest, LoadingNormalisesKindsAndCountsThem) {
     EXPECT_FALSE(first->getEnemyItem(2)->getAlive());
     EXPECT_EQ(first->getEnemyItem(3)->getEnemyId(), 0);
     EXPECT_EQ(board->getWave(2)->getEnemyItem(0)->bossModelId, 1);
-    EXPECT_EQ(board->normalLeft, 1);
-    EXPECT_EQ(board->normalInit, 1);
-    EXPECT_TRUE(board->hasHostages);
-    EXPECT_EQ(board->hostageTotal, 1);
-    EXPECT_EQ(board->hostagesLeft, (std::array<int, 3>{1, -1, -1}));
-    EXPECT_EQ(board->cageLeft, 1);
-    EXPECT_EQ(board->granaryLeft, 1);
-    EXPECT_EQ(board->woodenLeft, 1);
-    EXPECT_EQ(board->bossLeft, 1);
-    EXPECT_EQ(board->nonEmptyWaveCount, 3);
+    EXPECT_EQ(board->state().normalLeft, 1);
+    EXPECT_EQ(board->state().normalInit, 1);
+    EXPECT_TRUE(board->state().hasHostages);
+    EXPECT_EQ(board->state().hostageTotal, 1);
+    EXPECT_EQ(board->state().hostagesLeft, (std::array<int, 3>{1, -1, -1}));
+    EXPECT_EQ(board->state().cageLeft, 1);
+    EXPECT_EQ(board->state().granaryLeft, 1);
+    EXPECT_EQ(board->state().woodenLeft, 1);
+    EXPECT_EQ(board->state().bossLeft, 1);
+    EXPECT_EQ(board->state().nonEmptyWaveCount, 3);
 }
 
 // Kinds 12 to 14 make an empty cell: a "defeat the enemies" target must not wait for them.
@@ -70,8 +70,8 @@ TEST_F(EnemyBoardTest, AnEmptyCodeOfKindsTwelveToFourteenMakesItsWaveCountButIsN
     for (const unsigned kind : {12u, 13u, 14u}) {
         testsupport::LogCapture logs;
         makeBoard({{1, 5, kind}});
-        EXPECT_EQ(board->nonEmptyWaveCount, 1) << kind;
-        EXPECT_EQ(board->normalLeft, 0) << kind;
+        EXPECT_EQ(board->state().nonEmptyWaveCount, 1) << kind;
+        EXPECT_EQ(board->state().normalLeft, 0) << kind;
         EXPECT_EQ(board->enemiesLeftForTarget(1), 0) << kind << ": the target can be met";
         EXPECT_FALSE(board->getWave(1)->hasEnemies()) << kind;
         EXPECT_EQ(logs.count("enemy kind " + std::to_string(kind)), 1) << kind;
@@ -95,11 +95,10 @@ TEST_F(EnemyBoardTest, HitPointsSkillsAndArmourComeFromTheCatalogues) {
 
 TEST_F(EnemyBoardTest, ABoardWithoutEnemiesNeverChangesWave) {
     makeBoardInPlay({});
-    EXPECT_EQ(board->nonEmptyWaveCount, 0);
-    EXPECT_TRUE(board->liveEnemies.empty());
-    board->deathPending = true;
+    EXPECT_EQ(board->state().nonEmptyWaveCount, 0);
+    EXPECT_TRUE(board->state().liveEnemies.empty());
     board->loop(0.05f);
-    EXPECT_FALSE(board->nextWaveReady);
+    EXPECT_FALSE(board->state().nextWaveReady);
     EXPECT_FALSE(board->canChangeWave());
 }
 
@@ -131,8 +130,8 @@ TEST_F(EnemyBoardTest, EntranceStaggersOrdinaryEnemiesThenBossThenCaptives) {
     ASSERT_EQ(events.size(), 2u);
     EXPECT_EQ(events[0], std::make_pair(std::string("MapBoardAllActionFinished:0"), framesOf(1.75)));
     EXPECT_EQ(events[1], std::make_pair(std::string("EnemyDebut:1"), framesOf(1.75)));
-    EXPECT_TRUE(board->debutFinished);
-    EXPECT_EQ(board->liveEnemies.size(), 6u);
+    EXPECT_TRUE(board->state().debutFinished);
+    EXPECT_EQ(board->state().liveEnemies.size(), 6u);
     bus->removeEventListener(this, "MapBoardAllActionFinished");
     bus->removeEventListener(this, "EnemyDebut");
 }
@@ -170,11 +169,11 @@ TEST_F(EnemyBoardTest, ReadyEnemiesAttackHalfASecondApartInCellOrder) {
     enemyAt(5)->setSkillCDTime(1);
     enemyAt(2)->setSkillCDTime(1);
     enemyAt(6)->setSkillCDTime(3);  // not ready
-    board->enemyTurnDone = false;
+    board->armEnemyTurn();
     const uint64_t start = frame();
     board->checkEnemyAttack();
-    EXPECT_TRUE(board->enemyTurnDone);
-    EXPECT_EQ(board->attacksInFlight, 2);
+    EXPECT_TRUE(board->state().enemyTurnDone);
+    EXPECT_EQ(board->state().attacksInFlight, 2);
     EXPECT_EQ(puzzle->opLocks, 2);  // the first attack's skill, the second attack's wait
     advanceSeconds(1.0);
     ASSERT_EQ(puzzle->skillBanners.size(), 2u);
@@ -190,7 +189,7 @@ TEST_F(EnemyBoardTest, TheTurnRunsOncePerArmedMove) {
     enemyAt(2)->setSkillCDTime(5);
     board->checkEnemyAttack();  // not armed: nothing
     EXPECT_EQ(enemyAt(2)->getSkillCDTime(), 5);
-    board->enemyTurnDone = false;
+    board->armEnemyTurn();
     board->checkEnemyAttack();
     board->checkEnemyAttack();
     EXPECT_EQ(enemyAt(2)->getSkillCDTime(), 4);
@@ -199,10 +198,10 @@ TEST_F(EnemyBoardTest, TheTurnRunsOncePerArmedMove) {
 TEST_F(EnemyBoardTest, AttacksLeaveLocksAndCountersAtRest) {
     makeBoardInPlay({{0, 1, 1, 13}, {0, 4, 1, 7}, {0, 6, 1, 40}});
     for (int cell : {1, 4, 6}) enemyAt(cell)->setSkillCDTime(1);
-    board->enemyTurnDone = false;
+    board->armEnemyTurn();
     board->checkEnemyAttack();
     EXPECT_TRUE(runUntil([this]() { return puzzle->hits.size() >= 3; }, 10.0));
-    EXPECT_TRUE(runUntil([this]() { return board->attacksInFlight == 0 && puzzle->opLocks == 0; }, 5.0));
+    EXPECT_TRUE(runUntil([this]() { return board->state().attacksInFlight == 0 && puzzle->opLocks == 0; }, 5.0));
     EXPECT_EQ(puzzle->checkNextMoveCalls, 1);  // once, when the last attack had ended
 }
 
@@ -210,22 +209,22 @@ TEST_F(EnemyBoardTest, AnEnemyThatDiesBeforeItsStrikeStillEndsItsAttack) {
     makeBoardInPlay({{0, 1, 1, 4}, {0, 3, 1, 4}});
     enemyAt(1)->setSkillCDTime(1);
     enemyAt(3)->setSkillCDTime(1);
-    board->enemyTurnDone = false;
+    board->armEnemyTurn();
     board->checkEnemyAttack();
     EnemyItem* second = enemyAt(3);
     second->clear(0);  // dies during its 0.5 s wait
-    EXPECT_TRUE(runUntil([this]() { return board->attacksInFlight == 0 && puzzle->opLocks == 0; }, 5.0));
+    EXPECT_TRUE(runUntil([this]() { return board->state().attacksInFlight == 0 && puzzle->opLocks == 0; }, 5.0));
     EXPECT_EQ(puzzle->hits.size(), 1u);  // only the living enemy struck
 }
 
 TEST_F(EnemyBoardTest, AnEnemyWithAnUnknownSkillPlaysItsClipAndNothingElse) {
     makeBoardInPlay({{0, 1, 1, 50}});
     enemyAt(1)->setSkillCDTime(1);
-    board->enemyTurnDone = false;
+    board->armEnemyTurn();
     board->checkEnemyAttack();
     advanceSeconds(2.0);
     EXPECT_TRUE(puzzle->hits.empty());
-    EXPECT_EQ(board->attacksInFlight, 0);
+    EXPECT_EQ(board->state().attacksInFlight, 0);
     EXPECT_EQ(puzzle->opLocks, 0);
 }
 
@@ -234,14 +233,14 @@ TEST_F(EnemyBoardTest, AnEnemyWithAnUnknownSkillPlaysItsClipAndNothingElse) {
 TEST_F(EnemyBoardTest, APassiveWaveIsBeatenAtTheFirstCheckAfterADeath) {
     makeBoardInPlay({{0, 0, 7}, {0, 1, 8}, {0, 2, 9}, {1, 0, 1}});
     board->loop(0.05f);
-    EXPECT_FALSE(board->nextWaveReady);  // no death yet: no check
+    EXPECT_FALSE(board->state().nextWaveReady);  // no death yet: no check
     enemyAt(1)->clear(0);
     board->loop(0.05f);
-    EXPECT_FALSE(board->nextWaveReady);  // the death has not finished
+    EXPECT_FALSE(board->state().nextWaveReady);  // the death has not finished
     advanceFrames(static_cast<int>(framesOf(0.2)));
     board->loop(0.05f);
-    EXPECT_TRUE(board->nextWaveReady);
-    EXPECT_FALSE(board->deathPending);
+    EXPECT_TRUE(board->state().nextWaveReady);
+    EXPECT_FALSE(board->state().deathPending);
 }
 
 TEST_F(EnemyBoardTest, ALivingOrdinaryEnemyHoldsTheWave) {
@@ -249,17 +248,25 @@ TEST_F(EnemyBoardTest, ALivingOrdinaryEnemyHoldsTheWave) {
     enemyAt(0)->clear(0);
     advanceSeconds(0.25);
     board->loop(0.05f);
-    EXPECT_FALSE(board->nextWaveReady);
-    EXPECT_FALSE(board->deathPending);
+    EXPECT_FALSE(board->state().nextWaveReady);
+    EXPECT_FALSE(board->state().deathPending);
 }
 
 TEST_F(EnemyBoardTest, NoWaveChangeAfterTheLastWave) {
     makeBoardInPlay({{0, 0, 1}, {1, 0, 1}});
-    board->currentWave = 1;
     enemyAt(0)->clear(0);
     advanceSeconds(0.25);
     board->loop(0.05f);
-    EXPECT_FALSE(board->nextWaveReady);
+    ASSERT_TRUE(board->canChangeWave());
+    ASSERT_EQ(board->changeWave(), WaveChange::Started);
+    advanceSeconds(0.1);
+    board->advanceWave();  // the walk-on has ended
+    ASSERT_TRUE(runUntil([this]() { return enemyAt(0) && enemyAt(0)->getAlive(); }, 5.0));
+    ASSERT_EQ(board->state().currentWave, 1);
+    enemyAt(0)->clear(0);
+    advanceSeconds(0.25);
+    board->loop(0.05f);
+    EXPECT_FALSE(board->state().nextWaveReady);
 }
 
 TEST_F(EnemyBoardTest, WaveChangeRescuesCaptivesAndBringsTheNextWaveIn) {
@@ -277,7 +284,7 @@ TEST_F(EnemyBoardTest, WaveChangeRescuesCaptivesAndBringsTheNextWaveIn) {
     ASSERT_EQ(puzzle->rescues.size(), 1u) << "the puzzle board plays the rescue and counts its points";
     EXPECT_EQ(puzzle->rescues[0], captiveCell);
     EXPECT_FALSE(puzzle->waveReady);
-    EXPECT_TRUE(board->liveEnemies.empty());
+    EXPECT_TRUE(board->state().liveEnemies.empty());
     EXPECT_EQ(captive->getParent(), nullptr);
     for (int cell : {9, 10, 17, 18}) EXPECT_FALSE(board->getGrid(cell)->getHasItem()) << cell;
     advanceFrames(static_cast<int>(framesOf(1.0)) - 1);
@@ -286,10 +293,10 @@ TEST_F(EnemyBoardTest, WaveChangeRescuesCaptivesAndBringsTheNextWaveIn) {
     EXPECT_EQ(puzzle->walkOnCalls, 1);
 
     board->advanceWave();  // the walk-on has ended
-    EXPECT_EQ(board->currentWave, 1);
+    EXPECT_EQ(board->state().currentWave, 1);
     EXPECT_TRUE(puzzle->waveReady);
-    EXPECT_FALSE(board->nextWaveReady);
-    EXPECT_TRUE(board->enemyTurnDone);
+    EXPECT_FALSE(board->state().nextWaveReady);
+    EXPECT_TRUE(board->state().enemyTurnDone);
     advanceFrames(static_cast<int>(framesOf(0.15)));
     EXPECT_EQ(enemyAt(9)->getEnemyId(), 2);  // the captive's old cell is free for the new wave
 }

@@ -107,13 +107,13 @@ TEST_F(EnemyHits, AKillStopsTheLaterHits) {
     makeBoardInPlay({{0, 3, 1}, {0, 4, 1}});
     EnemyItem* enemy = enemyAt(3);
     enemy->setHP(90);
-    const int before = board->normalLeft;
+    const int before = board->state().normalLeft;
     enemy->subHp(50, 3);
     advanceFrames(static_cast<int>(framesOf(0.3)));
     EXPECT_EQ(enemy->getHP(), 0);
     EXPECT_FALSE(enemy->getAlive());
     advanceFrames(static_cast<int>(framesOf(0.3)) + 1);
-    EXPECT_EQ(board->normalLeft, before - 1);  // counted once
+    EXPECT_EQ(board->state().normalLeft, before - 1);  // counted once
     int numbers = 0;
     for (engine::Node* child : stage->layer->getChildren())
         if (child->getName().find("reduceHpAnimotion") != std::string::npos) ++numbers;
@@ -177,15 +177,15 @@ TEST_F(EnemyHits, DeathFreesTheCellsAtOnceAndEndsAfterAFifthOfASecond) {
     makeBoardInPlay({{0, 9, 1, 0, 2}, {0, 0, 1}});  // a 2 x 2 enemy on cells 9, 10, 17, 18
     EnemyItem* big = enemyAt(9);
     ASSERT_EQ(enemyAt(18), big);
-    const int left = board->normalLeft;
+    const int left = board->state().normalLeft;
     big->_subhp(big->getHP());
     for (int cell : {9, 10, 17, 18}) EXPECT_FALSE(board->getGrid(cell)->getHasItem()) << cell;
     EXPECT_FALSE(big->getAlive());
-    EXPECT_EQ(board->normalLeft, left - 1);
-    EXPECT_FALSE(board->deathPending);
+    EXPECT_EQ(board->state().normalLeft, left - 1);
+    EXPECT_FALSE(board->state().deathPending);
     EXPECT_NE(big->getParent(), nullptr);
     advanceFrames(static_cast<int>(framesOf(0.2)));
-    EXPECT_TRUE(board->deathPending);
+    EXPECT_TRUE(board->state().deathPending);
     EXPECT_EQ(big->getParent(), nullptr);
     EXPECT_EQ(stage->targetRechecks, 1);
 }
@@ -193,13 +193,13 @@ TEST_F(EnemyHits, DeathFreesTheCellsAtOnceAndEndsAfterAFifthOfASecond) {
 TEST_F(EnemyHits, EachKindLowersItsOwnCounter) {
     makeBoardInPlay({{0, 0, 1}, {0, 1, 8}, {0, 2, 9}, {0, 3, 10}, {0, 4, 11, 0, 1, 1}, {0, 5, 7}});
     for (int cell = 0; cell < 6; ++cell) enemyAt(cell)->clear(0);
-    EXPECT_EQ(board->normalLeft, 0);
-    EXPECT_EQ(board->cageLeft, 0);
-    EXPECT_EQ(board->granaryLeft, 0);
-    EXPECT_EQ(board->woodenLeft, 0);
-    EXPECT_EQ(board->bossLeft, 0);
-    EXPECT_EQ(board->hostagesLeft[0], 0);
-    EXPECT_EQ(board->hostageTotal, 1);  // keeps its loaded value
+    EXPECT_EQ(board->state().normalLeft, 0);
+    EXPECT_EQ(board->state().cageLeft, 0);
+    EXPECT_EQ(board->state().granaryLeft, 0);
+    EXPECT_EQ(board->state().woodenLeft, 0);
+    EXPECT_EQ(board->state().bossLeft, 0);
+    EXPECT_EQ(board->state().hostagesLeft[0], 0);
+    EXPECT_EQ(board->state().hostageTotal, 1);  // keeps its loaded value
     EXPECT_TRUE(board->isCaptiveLost());
     EXPECT_EQ(countSound(67), 1);
 }
@@ -229,12 +229,12 @@ TEST_F(EnemyHits, GranaryKilledAtAWaveChangeStillPays) {
     enemyAt(4)->clear(0);
     advanceSeconds(0.25);
     board->loop(0.05f);
-    ASSERT_TRUE(board->nextWaveReady);  // the granary does not hold the wave up
+    ASSERT_TRUE(board->state().nextWaveReady);  // the granary does not hold the wave up
     ASSERT_TRUE(board->canChangeWave());
     EXPECT_EQ(board->changeWave(), WaveChange::Started);
     advanceSeconds(0.25);
     EXPECT_EQ(profile->getGold(), gold + 5);
-    EXPECT_EQ(board->granaryLeft, 0);
+    EXPECT_EQ(board->state().granaryLeft, 0);
 }
 
 TEST_F(EnemyHits, RewardBoxDropsWhenTheOnlyBossFallsBelowHalf) {
@@ -266,7 +266,7 @@ TEST_F(EnemyHits, BossWarnsTheTurnBeforeItStrikes) {
     EnemyItem* boss = enemyAt(3);
     ASSERT_EQ(boss->getSkillCDTime(), 3);
     auto turn = [this]() {
-        board->enemyTurnDone = false;
+        board->armEnemyTurn();
         board->checkEnemyAttack();
     };
     turn();
@@ -292,7 +292,7 @@ TEST_F(EnemyHits, CooldownOfZeroNeverFires) {
     EnemyItem* enemy = enemyAt(3);
     enemy->setSkillCDTime(0);
     for (int turn = 0; turn < 5; ++turn) {
-        board->enemyTurnDone = false;
+        board->armEnemyTurn();
         board->checkEnemyAttack();
     }
     advanceSeconds(1.0);
@@ -305,7 +305,7 @@ TEST_F(EnemyHits, PassiveEnemiesNeverAttack) {
     cage->setSkillCDTime(1);
     EXPECT_FALSE(cage->checkAttack());
     cage->attacking();
-    EXPECT_EQ(board->attacksInFlight, 0);
+    EXPECT_EQ(board->state().attacksInFlight, 0);
     EXPECT_EQ(puzzle->opLocks, 0);
 }
 

@@ -9,7 +9,6 @@
 #include "battle/enemy_board.h"
 #include "battle/enemy_grid.h"
 #include "battle/enemy_item.h"
-#include "battle/enemy_side.h"
 #include "battle/enemy_wave.h"
 #include "board/map_board.h"
 #include "board/map_grid.h"
@@ -24,132 +23,93 @@
 
 namespace battletest {
 
-// --- MapBoardLink -----------------------------------------------------------------------------------
+// --- StrikeCountingBoard ---------------------------------------------------------------------------
 
-void MapBoardLink::setOpLock() {
-    board->setOpLock();
+void StrikeCountingBoard::setOpLock(float dt) {
+    board->setOpLock(dt);
 }
-void MapBoardLink::unsetOpLock() {
-    board->unsetOpLock();
+void StrikeCountingBoard::unsetOpLock(float dt) {
+    board->unsetOpLock(dt);
 }
-bool MapBoardLink::isOpLocked() {
+bool StrikeCountingBoard::isOpLocked() const {
     return board->isOpLocked();
 }
-void MapBoardLink::addLiveBullet() {
+void StrikeCountingBoard::addLiveBullet() {
     board->addLiveBullet();
 }
-void MapBoardLink::removeLiveBullet() {
+void StrikeCountingBoard::removeLiveBullet() {
     board->removeLiveBullet();
 }
-void MapBoardLink::checkNextMove() {
-    board->checkNextMove();
+bool StrikeCountingBoard::checkNextMove() {
+    return board->checkNextMove();
 }
-bool MapBoardLink::isLevelOpen() {
-    return board->isLevelOpen();
-}
-void MapBoardLink::playEnemyBeRescued(engine::Point worldPos) {
-    board->playEnemyBeRescued(worldPos);
-}
-bool MapBoardLink::couldGotoNextWave() {
+bool StrikeCountingBoard::couldGotoNextWave() const {
     return board->couldGotoNextWave();
 }
-bool MapBoardLink::checkMapTarget() {
+bool StrikeCountingBoard::checkMapTarget() {
     return board->checkMapTarget();
 }
-bool MapBoardLink::isWaveReady() {
+bool StrikeCountingBoard::isLevelOpen() const {
+    return board->isLevelOpen();
+}
+bool StrikeCountingBoard::isWaveReady() const {
     return board->isWaveReady();
 }
-void MapBoardLink::setWaveReady(bool ready) {
+void StrikeCountingBoard::setWaveReady(bool ready) {
     board->setWaveReady(ready);
 }
-void MapBoardLink::walkOn() {
-    board->walkOn();
+void StrikeCountingBoard::walkOn(float dt) {
+    board->walkOn(dt);
 }
-void MapBoardLink::addScore(int points) {
+void StrikeCountingBoard::addScore(int points) {
     board->addScore(points);
 }
-int MapBoardLink::getPropsStatus() {
+void StrikeCountingBoard::playEnemyBeRescued(engine::Point worldPos) {
+    board->playEnemyBeRescued(worldPos);
+}
+int StrikeCountingBoard::getPropsStatus() const {
     return board->getPropsStatus();
 }
-void MapBoardLink::setPropsStatus(int status) {
+void StrikeCountingBoard::setPropsStatus(int status) {
     board->setPropsStatus(status);
 }
-int MapBoardLink::firstTargetKind() {
-    return board->state().targetKinds[0];
+int StrikeCountingBoard::firstTargetKind() const {
+    return board->firstTargetKind();
 }
-bool MapBoardLink::checkDropBox() {
+bool StrikeCountingBoard::checkDropBox() const {
     return board->checkDropBox();
 }
-void MapBoardLink::setDropBoxPending() {
+void StrikeCountingBoard::setDropBoxPending() {
     board->setDropBoxPending();
 }
-void MapBoardLink::playSkillEffect(int kind, std::function<void()> then) {
+void StrikeCountingBoard::playSkillEffect(int kind, std::function<void()> then) {
     board->playSkillEffect(kind, std::move(then));
 }
-engine::Node* MapBoardLink::effectLayer() {
-    return board->state().effectLayer;
+engine::Node* StrikeCountingBoard::boardEffectLayer() const {
+    return board->boardEffectLayer();
 }
-engine::Point MapBoardLink::cellWorldPosition(int cell) {
-    return board->convertToWorldSpace(MapBoard::cellPosition(cell));
+engine::Point StrikeCountingBoard::cellWorldPosition(int cell) const {
+    return board->cellWorldPosition(cell);
 }
-bool MapBoardLink::isOccupied(int cell) {
-    MapGrid* grid = board->getGridByPos(cell);
-    return grid && grid->occupied;
+bool StrikeCountingBoard::isOccupied(int cell) const {
+    return board->isOccupied(cell);
 }
-bool MapBoardLink::isEligible(int cell) {
-    MapGrid* grid = board->getGridByPos(cell);
-    MapItem* piece = grid ? grid->getItem() : nullptr;
-    return piece && grid->occupied && piece->getAlive();
+bool StrikeCountingBoard::isEligible(int cell) const {
+    return board->isEligible(cell);
 }
-engine::Node* MapBoardLink::pieceNode(int cell) {
-    MapGrid* grid = board->getGridByPos(cell);
-    return grid ? grid->getItem() : nullptr;
+engine::Node* StrikeCountingBoard::pieceNode(int cell) const {
+    return board->pieceNode(cell);
 }
-void MapBoardLink::hitCell(int cell, int type, int value) {
+void StrikeCountingBoard::hitCell(int cell, int type, int value) {
     ++strikes;
-    if (MapGrid* grid = board->getGridByPos(cell)) grid->killsItem(type, value);
+    board->hitCell(cell, type, value);
 }
 
 // --- LiveHost ---------------------------------------------------------------------------------------
 
-bool LiveHost::isEnemyBoardBusy() {
-    return EnemySide::isEnemyBoardBusy();
-}
-void LiveHost::markEnemyBoardBusy() {
-    EnemySide::markEnemyBoardBusy();
-}
-void LiveHost::armEnemyTurn() {
-    EnemySide::armEnemyTurn();
-}
-void LiveHost::releaseEnemyBoardLocks() {
-    EnemySide::releaseEnemyBoardLocks();
-}
-int LiveHost::enemiesLeftForTarget(int targetKind) {
-    return EnemySide::enemiesLeftForTarget(targetKind);
-}
-int LiveHost::enemiesAtStartForTarget(int targetKind) {
-    return EnemySide::enemiesAtStartForTarget(targetKind);
-}
-bool LiveHost::isCaptiveLost() {
-    return EnemySide::isCaptiveLost();
-}
-void LiveHost::updateEnemyBuffs() {
-    EnemySide::updateEnemyBuffs();
-}
-void LiveHost::damageAllEnemies(int hitPoints) {
-    EnemySide::damageAllEnemies(hitPoints);
-}
-void LiveHost::advanceEnemyWave() {
-    EnemySide::advanceEnemyWave();
-}
-std::vector<engine::Point> LiveHost::takeCaptivesOffEnemyBoard() {
-    return EnemySide::takeCaptivesOffEnemyBoard();
-}
-engine::Node* LiveHost::enemyEffectLayer() {
-    return EnemySide::enemyEffectLayer();
-}
-void LiveHost::fire(const BoardShot& shot) {
-    EnemySide::fire(shot);
+BoardEnemies& LiveHost::enemies() {
+    if (enemyBoard) return *enemyBoard;
+    return noEnemies();
 }
 void LiveHost::playBonusTimeAction(std::function<void()> done) {
     if (done) done();
@@ -168,7 +128,6 @@ void LiveBattleTest::SetUp() {
     scene()->addChild(host.effects, 10);
     stage.layer = host.effects;
     stage.root = scene();
-    link.scene = scene();
 }
 
 void LiveBattleTest::TearDown() {
@@ -176,6 +135,7 @@ void LiveBattleTest::TearDown() {
     if (board) board->setHost(nullptr);
     board = nullptr;
     enemies = nullptr;
+    host.enemyBoard = nullptr;
     EngineTest::TearDown();
     engine::FileUtils::getInstance().setDefaultResourceRootPath("");
 }
@@ -185,6 +145,7 @@ void LiveBattleTest::startLevel(int levelId, uint64_t seed) {
     SysMap* map = SysMap::create(1, levelId);
     ASSERT_NE(map, nullptr);
     enemies = EnemyBoard::create(map);
+    host.enemyBoard = enemies;
     enemies->setLinks(&link, &stage);
     enemies->loadData();
     scene()->addChild(enemies, 2);
@@ -195,7 +156,7 @@ void LiveBattleTest::startLevel(int levelId, uint64_t seed) {
     testsupport::setLimitTo(*board, 1000);  // the test plays until a wave change, not against the limit
     board->debut();
     enemies->debut(0);
-    ASSERT_TRUE(testsupport::runUntil([this]() { return enemies->debutFinished; }, 10.0));
+    ASSERT_TRUE(testsupport::runUntil([this]() { return enemies->state().debutFinished; }, 10.0));
     board->start();
     scene()->schedule([this](float) { battleLoop(); }, 0.05f, "battle loop");
 }
@@ -212,15 +173,15 @@ void LiveBattleTest::battleLoop() {
         board->setOpLock();
         enemies->checkEnemyAttack();
         board->unsetOpLock();
-        enemies->enemyTurnPending = false;
+        enemies->endTurnOnceAttacksLanded();
     }
 }
 
 bool LiveBattleTest::atRest() const {
     return board->state().opLockCount == 0 && !board->isLoopLocked() && !board->anyCellReserved() &&
            board->state().idleTicks >= 2 && !board->state().shuffling && board->state().liveBullets == 0 &&
-           enemies->opLockCount == 0 && enemies->attacksInFlight == 0 && !enemies->enemyTurnPending &&
-           enemies->enemyTurnDone;
+           enemies->state().opLockCount == 0 && enemies->state().attacksInFlight == 0 && !enemies->state().enemyTurnPending &&
+           enemies->state().enemyTurnDone;
 }
 
 bool LiveBattleTest::waitForRest(double limitSeconds) {
@@ -276,7 +237,7 @@ void LiveBattleTest::drag(int from, MoveDirection dir) {
 
 void LiveBattleTest::expectEnemiesConsistent(const std::string& where) {
     int normal = 0, bosses = 0, cages = 0, granaries = 0, wooden = 0;
-    for (int w = enemies->currentWave; w < EnemyBoard::kWaveCount; ++w) {
+    for (int w = enemies->state().currentWave; w < EnemyBoard::kWaveCount; ++w) {
         EnemyWave* wave = enemies->getWave(w);
         for (int slot = 0; slot < wave->getSlotCount(); ++slot) {
             EnemyItem* e = wave->getEnemyItem(slot);
@@ -303,11 +264,11 @@ void LiveBattleTest::expectEnemiesConsistent(const std::string& where) {
             }
         }
     }
-    EXPECT_EQ(enemies->normalLeft, normal) << where;
-    EXPECT_EQ(enemies->bossLeft, bosses) << where;
-    EXPECT_EQ(enemies->cageLeft, cages) << where;
-    EXPECT_EQ(enemies->granaryLeft, granaries) << where;
-    EXPECT_EQ(enemies->woodenLeft, wooden) << where;
+    EXPECT_EQ(enemies->state().normalLeft, normal) << where;
+    EXPECT_EQ(enemies->state().bossLeft, bosses) << where;
+    EXPECT_EQ(enemies->state().cageLeft, cages) << where;
+    EXPECT_EQ(enemies->state().granaryLeft, granaries) << where;
+    EXPECT_EQ(enemies->state().woodenLeft, wooden) << where;
     for (int cell = 0; cell < EnemyGrid::kCellCount; ++cell) {
         EnemyGrid* grid = enemies->getGrid(cell);
         if (!grid->getHasItem()) {
@@ -326,9 +287,9 @@ std::string LiveBattleTest::state() const {
     std::ostringstream out;
     out << "board op " << board->state().opLockCount << " loop " << board->state().loopLockCount << " idle "
         << board->state().idleTicks << " bullets " << board->state().liveBullets << " reserved " << board->anyCellReserved()
-        << " | enemies op " << enemies->opLockCount << " attacks " << enemies->attacksInFlight << " pending "
-        << enemies->enemyTurnPending << " done " << enemies->enemyTurnDone << " wave "
-        << enemies->currentWave;
+        << " | enemies op " << enemies->state().opLockCount << " attacks " << enemies->state().attacksInFlight << " pending "
+        << enemies->state().enemyTurnPending << " done " << enemies->state().enemyTurnDone << " wave "
+        << enemies->state().currentWave;
     return out.str();
 }
 

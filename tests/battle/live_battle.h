@@ -1,6 +1,6 @@
 #pragma once
 // A whole battle without the battle scene: a level's puzzle board and enemy board, joined by a
-// host that forwards the enemy side to EnemySide and a link over the real MapBoard, with the
+// host whose enemy half is the enemy board and the real MapBoard struck by the enemies, with the
 // battle loop's enemy steps (wave check, wave change, enemies' turn) run every 0.05 s as the
 // scene runs them. Moves are made with real drags on the board's cells.
 
@@ -20,64 +20,53 @@ class MapBoard;
 
 namespace battletest {
 
-// The puzzle board as the enemies see it, answered by a real MapBoard.
-class MapBoardLink : public BoardUnderAttack {
+// The real puzzle board as the enemies see it, with the strikes of their skills on its cells
+// counted on the way.
+class StrikeCountingBoard : public BoardUnderAttack {
 public:
     MapBoard* board = nullptr;
-    engine::Node* scene = nullptr;
-    int strikes = 0;  // hits of enemy skills on cells
+    int strikes = 0;
 
-    void setOpLock() override;
-    void unsetOpLock() override;
-    bool isOpLocked() override;
+    void setOpLock(float dt) override;
+    void unsetOpLock(float dt) override;
+    bool isOpLocked() const override;
     void addLiveBullet() override;
     void removeLiveBullet() override;
-    void checkNextMove() override;
-    bool couldGotoNextWave() override;
+    bool checkNextMove() override;
+    bool couldGotoNextWave() const override;
     bool checkMapTarget() override;
-    bool isLevelOpen() override;
-    void playEnemyBeRescued(engine::Point worldPos) override;
-    bool isWaveReady() override;
+    bool isLevelOpen() const override;
+    bool isWaveReady() const override;
     void setWaveReady(bool ready) override;
-    void walkOn() override;
+    void walkOn(float dt) override;
     void addScore(int points) override;
-    int getPropsStatus() override;
+    void playEnemyBeRescued(engine::Point worldPos) override;
+    int getPropsStatus() const override;
     void setPropsStatus(int status) override;
-    int firstTargetKind() override;
-    bool checkDropBox() override;
+    int firstTargetKind() const override;
+    bool checkDropBox() const override;
     void setDropBoxPending() override;
     void playSkillEffect(int kind, std::function<void()> then) override;
-    engine::Node* effectLayer() override;
-    engine::Point cellWorldPosition(int cell) override;
-    bool isOccupied(int cell) override;
-    bool isEligible(int cell) override;
-    engine::Node* pieceNode(int cell) override;
+    engine::Node* boardEffectLayer() const override;
+    engine::Point cellWorldPosition(int cell) const override;
+    bool isOccupied(int cell) const override;
+    bool isEligible(int cell) const override;
+    engine::Node* pieceNode(int cell) const override;
     void hitCell(int cell, int type, int value) override;
 };
 
-// The battle around the puzzle board: the enemy half goes to EnemySide, the scene's displays
-// are nodes of the test's scene, windows are counted.
+// The battle around the puzzle board: its enemy half is the live enemy board, the scene's
+// displays are nodes of the test's scene, windows are counted.
 class LiveHost : public BoardHost {
 public:
+    EnemyBoard* enemyBoard = nullptr;
     engine::Node* scene = nullptr;
     engine::Node* effects = nullptr;
     int failWindows = 0;
     int continueWindows = 0;
     bool loopStopped = false;
 
-    bool isEnemyBoardBusy() override;
-    void markEnemyBoardBusy() override;
-    void armEnemyTurn() override;
-    void releaseEnemyBoardLocks() override;
-    int enemiesLeftForTarget(int targetKind) override;
-    int enemiesAtStartForTarget(int targetKind) override;
-    bool isCaptiveLost() override;
-    void updateEnemyBuffs() override;
-    void damageAllEnemies(int hitPoints) override;
-    void advanceEnemyWave() override;
-    std::vector<engine::Point> takeCaptivesOffEnemyBoard() override;
-    engine::Node* enemyEffectLayer() override;
-    void fire(const BoardShot& shot) override;
+    BoardEnemies& enemies() override;
     engine::Node* battleScene() override { return scene; }
     engine::Node* battleEffectLayer() override { return effects; }
     void noteBoardChanged() override {}
@@ -128,7 +117,7 @@ protected:
 
     testsupport::ProfileSandbox sandbox;
     LiveHost host;
-    MapBoardLink link;
+    StrikeCountingBoard link;
     LiveStage stage;
     MapBoard* board = nullptr;
     EnemyBoard* enemies = nullptr;

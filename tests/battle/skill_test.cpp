@@ -301,13 +301,17 @@ TEST_F(SkillTest, ASkillMayEndBeforeItsStrikesLand) {
 }
 
 TEST_F(SkillTest, EndingTheLastAttackLooksForTheNextMove) {
-    makeBoardInPlay({{0, 3, 1, 13}});
-    board->attacksInFlight = 2;
+    makeBoardInPlay({{0, 3, 1, 13}, {0, 5, 1, 13}});
+    for (int cell : {3, 5}) {
+        enemyAt(cell)->attackDelay = 100.f;  // the attack waits; the test ends it with its skill
+        enemyAt(cell)->attacking();
+    }
+    ASSERT_EQ(board->state().attacksInFlight, 2);
     strike(13, 3);
-    EXPECT_EQ(board->attacksInFlight, 1);
+    EXPECT_EQ(board->state().attacksInFlight, 1);
     EXPECT_EQ(puzzle->checkNextMoveCalls, 0);
-    strike(13, 3);
-    EXPECT_EQ(board->attacksInFlight, 0);
+    strike(13, 5);
+    EXPECT_EQ(board->state().attacksInFlight, 0);
     EXPECT_EQ(puzzle->checkNextMoveCalls, 1);
 }
 

@@ -154,7 +154,7 @@ TEST_F(BoardEffectsTest, TheWaveChangeBringsTheNextWaveAtItsLastFrame) {
     ASSERT_TRUE(isLoadedLayout(march, "export/walkon/TransitionAnimotion.csb", "Sprite_1"));
     EXPECT_EQ(timelineOf(march)->getEndFrame(), 60);
     expectEndsAtItsLastFrame(march, "the march");
-    EXPECT_EQ(host.count("advanceEnemyWave"), 1);
+    EXPECT_EQ(host.count("advanceWave"), 1);
     EXPECT_EQ(host.effects->getChildByName("walkOnShade"), nullptr);
 }
 

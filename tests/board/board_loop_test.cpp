@@ -49,7 +49,7 @@ TEST_F(BoardLoopTest, SettleClosesTheTurnInOrder) {
     EXPECT_EQ(board->state().turnCount, 2);
     EXPECT_EQ(board->state().comboCount, 1);
     EXPECT_EQ(host.count("armEnemyTurn"), 1);
-    EXPECT_EQ(host.count("updateEnemyBuffs"), 1);
+    EXPECT_EQ(host.count("updateBuffs"), 1);
     ASSERT_EQ(host.combos.size(), 1u);
     EXPECT_GE(host.combos[0], 2) << "the combo counter of the turn";
     const auto busy = std::find(host.calls.begin(), host.calls.end(), "markEnemyBoardBusy");
@@ -86,7 +86,7 @@ TEST_F(BoardLoopTest, SwapOrWalkOnStartedLateInAStillSpellKeepsItsLockPastTheWat
     };
     const Case cases[] = {
         {"swap", [](MapBoard* b) { b->swapItem(9, 1, false); }, "armEnemyTurn"},
-        {"walk-on", [](MapBoard* b) { b->walkOn(); }, "advanceEnemyWave"},
+        {"walk-on", [](MapBoard* b) { b->walkOn(); }, "advanceWave"},
     };
     for (const Case& c : cases) {
         layOut(boards::kQuiet);
@@ -263,7 +263,7 @@ TEST_F(BoardLoopTest, LevelWithoutTargetsIsWonAtTheFirstCheck) {
     EXPECT_EQ(board->state().statusLatch, STATUS_TARGETS_MET);
     advanceSeconds(1.1);
     EXPECT_TRUE(board->state().ended);
-    EXPECT_EQ(host.count("takeCaptivesOffEnemyBoard"), 1);
+    EXPECT_EQ(host.count("takeCaptivesOff"), 1);
     EXPECT_EQ(host.count("playBonusTimeAction"), 1);
     // Bonus time turns the moves left into line pieces that go off one per settle.
     ASSERT_TRUE(

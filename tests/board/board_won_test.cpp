@@ -88,9 +88,9 @@ TEST_F(BoardWonTest, WalkOnBringsTheNextWaveBehindALock) {
     EXPECT_TRUE(board->isOpLocked());
     EXPECT_EQ(soundsPlayed(57), 1);
     advanceSeconds(0.9);
-    EXPECT_EQ(host.count("advanceEnemyWave"), 0);
+    EXPECT_EQ(host.count("advanceWave"), 0);
     advanceSeconds(0.2);
-    EXPECT_EQ(host.count("advanceEnemyWave"), 1);
+    EXPECT_EQ(host.count("advanceWave"), 1);
     EXPECT_TRUE(board->state().waveReady);
     EXPECT_FALSE(board->isOpLocked());
     EXPECT_EQ(host.effects->getChildByName("walkOnShade"), nullptr);

@@ -242,7 +242,7 @@ protected:
     static void beatTheWave() {
         EnemyBoard* enemies = EnemyBoard::getInstance();
         ASSERT_NE(enemies, nullptr);
-        const auto living = enemies->liveEnemies;
+        const auto living = enemies->state().liveEnemies;
         for (const auto& enemy : living)
             if (enemy->getAlive()) enemy->clear(0);
     }

@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "app/game_custom_event.h"
+#include "app/global.h"
 #include "battle/enemy_board.h"
+#include "battle/enemy_grid.h"
+#include "battle/enemy_item.h"
+#include "data/formats/level_binary.h"
 #include "data/sys_map.h"
 #include "engine/director.h"
 #include "engine/layer.h"
@@ -13,7 +17,6 @@
 #include "engine/text.h"
 #include "engine/widget.h"
 #include "player/user_data.h"
-#include "app/global.h"
 #include "scene/battle_fixture.h"
 #include "scene/target_pop_win.h"
 #include "scene/victory_pop_win.h"
@@ -75,6 +78,7 @@ TEST_F(BoardViewTest, ScoreCountsUpInTwentyEqualTicksThenTheRemainder) {
 }
 
 TEST_F(BoardViewTest, StarsLightAtTheirScoresAndSitAlongTheBar) {
+    Global::purge();
     Global::currMapId = 1;
     ASSERT_NE(Global::getSysMap(), nullptr);
     Global::getSysMap()->starScores = {1000, 2000, 3000};  // the board copies the level's scores
@@ -170,7 +174,7 @@ TEST_F(BoardViewTest, ComboBannersFromTheFourthCombo) {
 
 TEST_F(BoardViewTest, WavePointsFollowTheEnemyDebutAndIgnoreWavesBeyondTheLevel) {
     BoardView* view = playLevel(10);
-    const int waves = view->getEnemyBoard()->nonEmptyWaveCount;
+    const int waves = view->getEnemyBoard()->state().nonEmptyWaveCount;
     ASSERT_EQ(waves, 3);
     auto light = [view](int i) {
         auto* point = dynamic_cast<Sprite*>(view->getWidgetByName("wavePoint_" + std::to_string(i)));
@@ -192,47 +196,60 @@ TEST_F(BoardViewTest, OneTargetStandsAtItsSingleSlotAndShowsWhatIsLeft) {
     EXPECT_TRUE(view->getWidgetByName("target1")->isVisible());
     EXPECT_FALSE(view->getWidgetByName("target2")->isVisible());
     EXPECT_FLOAT_EQ(view->getWidgetByName("target1")->getPositionX(), BoardView::kSingleTargetX);
-    EXPECT_EQ(view->getValue("targetValue1"), std::to_string(view->getEnemyBoard()->normalLeft));
+    EXPECT_EQ(view->getValue("targetValue1"), std::to_string(view->getEnemyBoard()->state().normalLeft));
 }
 
 // Cages, wooden crates and granaries count down from the enemies the board loaded, whatever
-// figure the level stores; so does the half-way reward box of the wooden crates.
+// figure the level stores; so does the half-way reward box of the wooden crates, which the board
+// decides at its settle while the display only shows the count.
 TEST_F(BoardViewTest, EnemyTargetFractionsAndTheHalfWayBoxReadTheLoadedEnemies) {
     struct Case {
-        int kind;
-        int EnemyBoard::*atStart;
-        int EnemyBoard::*left;
-        const char* shown;
+        int targetKind;
+        unsigned enemyKind;
+        const char* shown;  // four loaded, one fallen
     };
-    const Case cases[] = {{4, &EnemyBoard::cageInit, &EnemyBoard::cageLeft, "3/4"},
-                          {7, &EnemyBoard::woodenInit, &EnemyBoard::woodenLeft, "3/4"},
-                          {9, &EnemyBoard::granaryInit, &EnemyBoard::granaryLeft, "1/4"}};
+    const Case cases[] = {{4, 8, "3/4"}, {7, 10, "3/4"}, {9, 9, "1/4"}};
     for (const Case& c : cases) {
+        // Level 1 with four such enemies in its first wave and a stored figure no count matches.
+        Global::purge();
         Global::currMapId = 1;
-        ASSERT_NE(Global::getSysMap(), nullptr);
-        Global::getSysMap()->targetKinds = {c.kind, 0, 0};
-        Global::getSysMap()->targetValues = {99, 0, 0};  // a stored figure that no enemy count matches
-        testsupport::offerRewardBox(c.kind == 7);
-        sandbox.profile()->setMapStar(1, 1);
-        BoardView* view = startLevel(1);  // shown at once: with no such enemies the level is decided
-        ASSERT_NE(view, nullptr);
+        SysMap* level = Global::getSysMap();
+        ASSERT_NE(level, nullptr);
+        level->targetKinds = {c.targetKind, 0, 0};
+        level->targetValues = {99, 0, 0};
+        level->waveCodes = {};
+        datafile::WaveFields enemy;
+        enemy.kind = c.enemyKind;
+        enemy.size = 1;
+        for (std::size_t cell = 0; cell < 4; ++cell)
+            level->waveCodes[cell] = static_cast<int>(datafile::encodeWave(enemy));
+        testsupport::offerRewardBox(c.targetKind == 7);
+        BoardView* view = playLevel(1);
         testsupport::offerRewardBox(false);
+        ASSERT_NE(view, nullptr);
         EnemyBoard* enemies = view->getEnemyBoard();
-        enemies->*c.atStart = 4;
-        enemies->*c.left = 3;
+        ASSERT_EQ(enemies->enemiesAtStartForTarget(c.targetKind), 4) << "kind " << c.targetKind;
+        auto fell = [enemies, &c](int left) {
+            return testsupport::runUntil(
+                [enemies, &c, left]() { return enemies->enemiesLeftForTarget(c.targetKind) == left; }, 5.0);
+        };
+        enemies->getGrid(0)->getEnemyItem()->clear(0);
+        ASSERT_TRUE(fell(3)) << "kind " << c.targetKind;
         view->setTarget();
-        EXPECT_EQ(view->getValue("targetValue1"), c.shown) << "kind " << c.kind;
-        if (c.kind != 7) continue;
+        EXPECT_EQ(view->getValue("targetValue1"), c.shown) << "kind " << c.targetKind;
+        if (c.targetKind != 7) continue;
         MapBoard* puzzle = board();
         ASSERT_TRUE(puzzle->checkDropBox());
         puzzle->onAllActionFinished();
         EXPECT_TRUE(puzzle->checkDropBox()) << "3 of 4 crates left is not half-way";
-        enemies->woodenLeft = 2;
+        enemies->getGrid(1)->getEnemyItem()->clear(0);
+        ASSERT_TRUE(fell(2));
         view->setTarget();
         EXPECT_TRUE(puzzle->checkDropBox()) << "the display only shows the count";
         puzzle->onAllActionFinished();
         EXPECT_FALSE(puzzle->checkDropBox()) << "2 of 4 is: the settle drops the box";
     }
+    Global::purge();
 }
 
 TEST_F(BoardViewTest, APropCanBeUsedThreeTimesALevelThenTheTipShows) {

@@ -48,7 +48,7 @@ protected:
         return nullptr;
     }
     bool enemiesCameIn() const {
-        return Global::boardView && Global::boardView->getEnemyBoard()->debutFinished;
+        return Global::boardView && Global::boardView->getEnemyBoard()->state().debutFinished;
     }
 
     testsupport::TempDir data;

@@ -21,12 +21,12 @@ void RecordingBoardHost::releaseEnemyBoardLocks() {
     enemyBusy = false;
 }
 
-int RecordingBoardHost::enemiesLeftForTarget(int targetKind) {
+int RecordingBoardHost::enemiesLeftForTarget(int targetKind) const {
     auto found = enemiesLeft.find(targetKind);
     return found == enemiesLeft.end() ? 0 : found->second;
 }
 
-int RecordingBoardHost::enemiesAtStartForTarget(int targetKind) {
+int RecordingBoardHost::enemiesAtStartForTarget(int targetKind) const {
     auto found = enemiesAtStart.find(targetKind);
     return found == enemiesAtStart.end() ? 0 : found->second;
 }
@@ -36,8 +36,8 @@ void RecordingBoardHost::damageAllEnemies(int hitPoints) {
     damageDealt += hitPoints;
 }
 
-std::vector<engine::Point> RecordingBoardHost::takeCaptivesOffEnemyBoard() {
-    calls.push_back("takeCaptivesOffEnemyBoard");
+std::vector<engine::Point> RecordingBoardHost::takeCaptivesOff() {
+    calls.push_back("takeCaptivesOff");
     std::vector<engine::Point> taken;
     taken.swap(captives);
     return taken;

@@ -14,7 +14,7 @@
 
 namespace testsupport {
 
-class RecordingBoardHost : public BoardHost {
+class RecordingBoardHost : public BoardHost, public BoardEnemies {
 public:
     RecordingBoardHost();
 
@@ -41,19 +41,20 @@ public:
     engine::RefPtr<engine::Node> effects;
     engine::RefPtr<engine::Node> enemyEffects;
 
-    // --- BoardHost ---
-    bool isEnemyBoardBusy() override { return enemyBusy; }
+    // --- BoardHost, with itself as the enemy half ---
+    BoardEnemies& enemies() override { return *this; }
+    bool isEnemyBoardBusy() const override { return enemyBusy; }
     void markEnemyBoardBusy() override;
     void armEnemyTurn() override { calls.push_back("armEnemyTurn"); }
     void releaseEnemyBoardLocks() override;
-    int enemiesLeftForTarget(int targetKind) override;
-    int enemiesAtStartForTarget(int targetKind) override;
-    bool isCaptiveLost() override { return captiveLost; }
-    void updateEnemyBuffs() override { calls.push_back("updateEnemyBuffs"); }
+    int enemiesLeftForTarget(int targetKind) const override;
+    int enemiesAtStartForTarget(int targetKind) const override;
+    bool isCaptiveLost() const override { return captiveLost; }
+    void updateBuffs() override { calls.push_back("updateBuffs"); }
     void damageAllEnemies(int hitPoints) override;
-    void advanceEnemyWave() override { calls.push_back("advanceEnemyWave"); }
-    std::vector<engine::Point> takeCaptivesOffEnemyBoard() override;
-    engine::Node* enemyEffectLayer() override { return enemyEffects; }
+    void advanceWave() override { calls.push_back("advanceWave"); }
+    std::vector<engine::Point> takeCaptivesOff() override;
+    engine::Node* getEffectLayer() const override { return enemyEffects; }
     void fire(const BoardShot& shot) override;
     engine::Node* battleScene() override { return scene; }
     engine::Node* battleEffectLayer() override { return effects; }

@@ -64,7 +64,7 @@ bool AutoPlayer::isOver() const {
 bool AutoPlayer::isPlayable() const {
     MapBoard* b = board();
     return b && !view()->isStartPending() && PublicPopWin::getOpenWins().empty() && !b->isOpLocked() &&
-           !b->isLoopLocked() && !b->host().isEnemyBoardBusy() && b->getGameStatus() == STATUS_PLAYING &&
+           !b->isLoopLocked() && !b->enemies().isEnemyBoardBusy() && b->getGameStatus() == STATUS_PLAYING &&
            b->isScheduled(&MapBoard::loop);
 }
 

@@ -211,7 +211,7 @@ std::unique_ptr<Player> makeReplayPlayer(std::vector<TouchEvent> touches) {
 bool boardTakesAMove(const BoardView* view) {
     MapBoard* board = view ? view->getMapBoard() : nullptr;
     return board && !view->isStartPending() && PublicPopWin::getOpenWins().empty() && !board->isOpLocked() &&
-           !board->isLoopLocked() && !board->host().isEnemyBoardBusy() &&
+           !board->isLoopLocked() && !board->enemies().isEnemyBoardBusy() &&
            board->state().statusLatch == STATUS_PLAYING && board->getGameStatus() == STATUS_PLAYING &&
            board->isScheduled(&MapBoard::loop);
 }

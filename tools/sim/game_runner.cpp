@@ -55,7 +55,7 @@ bool resultWindow(Outcome& outcome) {
 
 bool anyLockHeld(MapBoard* board) {
     EnemyBoard* enemies = EnemyBoard::getInstance();
-    return board->state().opLockCount > 0 || (enemies && (enemies->opLockCount > 0 || enemies->enemyTurnPending));
+    return board->state().opLockCount > 0 || (enemies && (enemies->state().opLockCount > 0 || enemies->state().enemyTurnPending));
 }
 
 uint64_t boardHash(const MapBoard* board) {
@@ -90,8 +90,8 @@ std::string stuckState() {
     return "board status " + std::to_string(board->state().statusLatch) + ", limit " +
            std::to_string(board->state().limitValue) + ", op lock " + std::to_string(board->state().opLockCount) +
            ", loop lock " + std::to_string(board->state().loopLockCount) + ", enemy lock " +
-           std::to_string(enemies ? enemies->opLockCount : -1) +
-           (enemies && enemies->enemyTurnPending ? ", enemy turn pending" : "") + ", windows " +
+           std::to_string(enemies ? enemies->state().opLockCount : -1) +
+           (enemies && enemies->state().enemyTurnPending ? ", enemy turn pending" : "") + ", windows " +
            windowNames();
 }
 
@@ -103,7 +103,7 @@ std::string locksLeftAtResult() {
     EnemyBoard* enemies = EnemyBoard::getInstance();
     const int windows = static_cast<int>(PublicPopWin::getOpenWins().size());
     if (!board) return "";
-    const int enemyLock = enemies ? enemies->opLockCount : 0;
+    const int enemyLock = enemies ? enemies->state().opLockCount : 0;
     if (board->state().opLockCount == 0 && enemyLock == 0 && board->state().loopLockCount == windows) return "";
     return "op lock " + std::to_string(board->state().opLockCount) + ", loop lock " +
            std::to_string(board->state().loopLockCount) + " with " + std::to_string(windows) +
@@ -139,9 +139,9 @@ public:
         _record.turns = std::max(_record.turns, board->state().turnCount - 1);
         _record.continuesTaken = board->state().continueCount;
         if (EnemyBoard* enemies = EnemyBoard::getInstance()) {
-            _record.waveCount = enemies->nonEmptyWaveCount;
-            if (enemies->debutFinished || enemies->currentWave > 0)
-                _record.wavesReached = std::max(_record.wavesReached, enemies->currentWave + 1);
+            _record.waveCount = enemies->state().nonEmptyWaveCount;
+            if (enemies->state().debutFinished || enemies->state().currentWave > 0)
+                _record.wavesReached = std::max(_record.wavesReached, enemies->state().currentWave + 1);
         }
     }
 

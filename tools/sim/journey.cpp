@@ -120,7 +120,7 @@ std::string boardState() {
            std::to_string(board->state().statusLatch) + "), limit " + std::to_string(board->state().limitValue) +
            ", idle ticks " + std::to_string(board->state().idleTicks) + ", op lock " +
            std::to_string(board->state().opLockCount) + ", loop lock " + std::to_string(board->state().loopLockCount) +
-           (board->host().isEnemyBoardBusy() ? ", enemies busy" : "");
+           (board->enemies().isEnemyBoardBusy() ? ", enemies busy" : "");
 }
 
 class Journey {
