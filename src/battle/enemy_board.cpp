@@ -585,6 +585,8 @@ int EnemyBoard::enemiesAtStartForTarget(int targetKind) const {
             return normalInit;
         case 2:
             return bossInit;
+        case 3:
+            return hostageInit;
         case 4:
             return cageInit;
         case 7:

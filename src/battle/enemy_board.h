@@ -113,7 +113,8 @@ public:
 
     // --- Targets ---
     int enemiesLeftForTarget(int targetKind) const override;     // the counter behind target kinds 1 2 4 7 9
-    int enemiesAtStartForTarget(int targetKind) const override;  // that counter when loading finished
+    // That counter when loading finished; for kind 3 the captives loaded.
+    int enemiesAtStartForTarget(int targetKind) const override;
     bool isCaptiveLost() const override;                         // a wave with captives has lost its last one
     // Names of the bosses of the current level ("data/bossname.json").
     static engine::ValueVector getBossName();

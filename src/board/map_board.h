@@ -15,6 +15,7 @@
 #include "board/board_state.h"
 #include "board/board_types.h"
 #include "board/board_under_attack.h"
+#include "board/target_kind.h"
 #include "engine/layer.h"
 
 namespace engine {
@@ -118,6 +119,7 @@ public:
     bool isTarget2Done() { return isTargetDone(1); }
     bool isTarget3Done() { return isTargetDone(2); }
     bool isTargetDone(int slot);
+    TargetFigures targetFigures(int slot);  // slot 0..2; kind None for an unused slot
     bool isTargetFailed();
     bool checkMapTarget() override;  // latches the status; true when the level is decided
     void loseLevel();       // a countdown ran out or no arrangement has a move: lost once still
@@ -244,6 +246,7 @@ private:
     std::vector<MapGrid*> cellsWithPlainPieces() const;
     void givePowerByArrow(MapGrid* cell, MapItemBuff power);
 
+    int targetCounter(TargetCounter counter, TargetKind kind, int slot);
     int sumOfPieceAttacks() const;  // the five catalogue attack values
     void shakeBattleScene();        // the colour blast shakes the screen (0.5 s, 8 units)
     void listenToBus();

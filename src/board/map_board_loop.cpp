@@ -6,6 +6,7 @@
 #include "board/map_board.h"
 #include "board/map_grid.h"
 #include "board/map_item.h"
+#include "data/sys_map.h"
 #include "engine/action.h"
 
 namespace {
@@ -314,23 +315,46 @@ void MapBoard::addLimitValue(int n) {
 
 bool MapBoard::isTargetDone(int slot) {
     if (slot < 0 || slot > 2) return true;
-    const int kind = targetKinds[static_cast<std::size_t>(slot)];
-    switch (kind) {
-        case 1:
-        case 2:
-        case 4:
-        case 7:
-        case 9:
-            return enemies().enemiesLeftForTarget(kind) <= 0;
-        case 5:
-            return targetCounts[static_cast<std::size_t>(slot)] <= 0;
-        case 6:
-            return granaryCount <= 0;
-        case 8:
-            return fogCellsLeft <= 0;
-        default:
-            return true;
+    const TargetKind kind = targetKindOf(targetKinds[static_cast<std::size_t>(slot)]);
+    const TargetKindInfo& info = targetKindInfo(kind);
+    if (kind == TargetKind::None || !info.doneAtZero) return true;
+    return targetCounter(info.amount, kind, slot) <= 0;
+}
+
+TargetFigures MapBoard::targetFigures(int slot) {
+    TargetFigures figures;
+    if (slot < 0 || slot > 2) return figures;
+    figures.kind = targetKindOf(targetKinds[static_cast<std::size_t>(slot)]);
+    if (figures.kind == TargetKind::None) return figures;
+    const TargetKindInfo& info = targetKindInfo(figures.kind);
+    figures.amount = targetCounter(info.amount, figures.kind, slot);
+    figures.start = targetCounter(info.start, figures.kind, slot);
+    return figures;
+}
+
+int MapBoard::targetCounter(TargetCounter counter, TargetKind kind, int slot) {
+    const std::size_t i = static_cast<std::size_t>(slot);
+    switch (counter) {
+        case TargetCounter::EnemiesLeft:
+            return enemies().enemiesLeftForTarget(static_cast<int>(kind));
+        case TargetCounter::EnemiesAtStart:
+            return enemies().enemiesAtStartForTarget(static_cast<int>(kind));
+        case TargetCounter::Stored:
+            return rawTargets[i];
+        case TargetCounter::PiecesLeft:
+            return targetCounts[i];
+        case TargetCounter::PiecesStored:
+            return sysMap ? sysMap->targetItemCounts[i] : rawTargets[i];
+        case TargetCounter::GranariesLeft:
+            return granaryCount;
+        case TargetCounter::GranariesTotal:
+            return granaryTotal;
+        case TargetCounter::FogLeft:
+            return fogCellsLeft;
+        case TargetCounter::FogTotal:
+            return fogCellsTotal;
     }
+    return 0;
 }
 
 bool MapBoard::isTargetFailed() {

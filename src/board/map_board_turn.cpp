@@ -5,7 +5,6 @@
 #include "board/map_grid.h"
 #include "board/map_item.h"
 #include "board/random.h"
-#include "data/sys_map.h"
 #include "engine/action.h"
 #include "engine/layer.h"
 
@@ -63,32 +62,10 @@ void MapBoard::checkVolcanoAndPitch() {
 // --- Reward box -----------------------------------------------------------------------------------
 
 bool MapBoard::isFirstTargetHalfDone() {
-    const int kind = targetKinds[0];
-    int left = 0;
-    int total = 0;
-    switch (kind) {
-        case 1:
-        case 7:
-            left = enemies().enemiesLeftForTarget(kind);
-            total = enemies().enemiesAtStartForTarget(kind);
-            break;
-        case 5:
-            left = targetCounts[0];
-            if (left < 0) return false;
-            total = sysMap ? sysMap->targetItemCounts[0] : rawTargets[0];
-            break;
-        case 6:
-            left = granaryCount;
-            total = granaryTotal;
-            break;
-        case 8:
-            left = fogCellsLeft;
-            total = fogCellsTotal;
-            break;
-        default:
-            return false;
-    }
-    return total / 2 >= left;
+    const TargetFigures first = targetFigures(0);
+    if (!targetKindInfo(first.kind).halfWayBox) return false;
+    if (first.kind == TargetKind::Pieces && first.amount < 0) return false;  // no colour to collect
+    return first.start / 2 >= first.amount;
 }
 
 void MapBoard::setDropBoxPending() {

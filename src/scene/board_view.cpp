@@ -562,70 +562,14 @@ void BoardView::setTarget() {
 }
 
 void BoardView::refreshTargetSlot(int slot) {
-    const std::size_t i = static_cast<std::size_t>(slot - 1);
-    const int kind = _mapBoard->state().targetKinds[i];
-    // Enemy targets count down from the enemies the board loaded, not from the level's figure.
-    const bool enemyCount = kind == 4 || kind == 7 || kind == 9;
-    const int atStart = enemyCount ? enemies().enemiesAtStartForTarget(kind) : _mapBoard->state().rawTargets[i];
-    auto ratio = [](int a, int b) { return std::to_string(a) + "/" + std::to_string(b); };
-    int left = 0;
-    std::string text;
-    std::string picture;
-    switch (kind) {
-        case 1:
-            left = enemies().enemiesLeftForTarget(1);
-            text = std::to_string(left);
-            picture = "target/enemy_1.png";
-            break;
-        case 2:
-            left = enemies().enemiesLeftForTarget(2);
-            text = std::to_string(left);
-            picture = "target/enemy_boss.png";
-            break;
-        case 3: {
-            const int saved = _enemyBoard ? _enemyBoard->state().hostageTotal : 0;
-            text = ratio(saved, _mapBoard->state().rawTargets[i]);
-            picture = "target/enemy_6.png";
-            break;
-        }
-        case 4:
-            left = enemies().enemiesLeftForTarget(4);
-            text = ratio(left, atStart);
-            picture = "target/enemy_8.png";
-            break;
-        case 5:
-            left = _mapBoard->state().targetCounts[i];
-            if (left < 0) return;
-            text = std::to_string(left);
-            picture = "target/item_" + std::to_string(_mapBoard->state().targetItemIds[i]) + ".png";
-            break;
-        case 6:
-            left = _mapBoard->state().granaryCount;
-            text = ratio(left, _mapBoard->state().granaryTotal);
-            picture = "target/item_9.png";
-            break;
-        case 7:
-            left = enemies().enemiesLeftForTarget(7);
-            text = ratio(left, atStart);
-            picture = "target/enemy_10.png";
-            break;
-        case 8:
-            left = _mapBoard->state().fogCellsLeft;
-            text = ratio(left, _mapBoard->state().fogCellsTotal);
-            picture = "target/fog_4.png";
-            break;
-        case 9: {
-            left = enemies().enemiesLeftForTarget(9);
-            text = ratio(atStart - left, atStart);
-            picture = "target/enemy_9.png";
-            break;
-        }
-        default:
-            return;
-    }
+    const TargetFigures figures = _mapBoard->targetFigures(slot - 1);
+    if (figures.kind == TargetKind::None) return;
+    if (figures.kind == TargetKind::Pieces && figures.amount < 0) return;  // no colour to collect
+    const TargetKindInfo& info = targetKindInfo(figures.kind);
     const std::string n = std::to_string(slot);
-    setHudValue("targetValue" + n, text);
-    setHudPicture("target_pic_" + n, picture);
+    setHudValue("targetValue" + n, targetAmountText(info.format, figures.amount, figures.start));
+    setHudPicture("target_pic_" + n,
+                  targetPicture(figures.kind, _mapBoard->state().targetItemIds[static_cast<std::size_t>(slot - 1)]));
 }
 
 void BoardView::checkTargetStatus() {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "board/target_kind.h"
 #include "data/sys_enemy_grid.h"
 #include "data/sys_level_info.h"
 #include "data/sys_map.h"
@@ -125,28 +126,7 @@ std::string targetAmountText(const SysMap& map, int slot) {
 }
 
 std::string targetPicture(const SysMap& map, int slot) {
-    switch (targetKind(map, slot)) {
-        case 1:
-            return "target/enemy_1.png";
-        case 2:
-            return "target/enemy_boss.png";
-        case 3:
-            return "target/enemy_6.png";
-        case 4:
-            return "target/enemy_8.png";
-        case 5:
-            return "target/item_" + std::to_string(targetItemId(map, slot)) + ".png";
-        case 6:
-            return "target/item_9.png";
-        case 7:
-            return "target/enemy_10.png";
-        case 8:
-            return "target/fog_4.png";
-        case 9:
-            return "target/enemy_9.png";
-        default:
-            return "";
-    }
+    return ::targetPicture(targetKindOf(targetKind(map, slot)), targetItemId(map, slot));
 }
 
 std::string startWindowText(const SysMap& map, int slot) {
