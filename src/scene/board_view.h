@@ -4,7 +4,9 @@
 // wave points, the five prop buttons, pause, level title), runs the scene's 0.05 s loop and
 // answers what the two boards ask of the scene around them: BoardHost for the puzzle board,
 // whose enemy half is the enemy board itself, and BattleStage for the enemy board, which strikes
-// the puzzle board directly.
+// the puzzle board directly. Its code is split by concern: board_view.cpp (creation, life, the
+// loop), board_view_flow.cpp (start and end), board_view_hud.cpp (score, limit, targets, waves),
+// board_view_effects.cpp (banners) and board_view_props.cpp (the props bar).
 
 #include <array>
 #include <functional>
