@@ -7,7 +7,6 @@
 #include <functional>
 #include <string>
 
-#include "board/map_board.h"
 #include "board/random.h"
 #include "engine/scene.h"
 #include "robot/auto_player.h"
@@ -17,6 +16,8 @@
 #include "ui/public_pop_win.h"
 #include "ui/window_fixture.h"
 #include "world/dialogue_layer.h"
+
+class MapBoard;
 
 namespace testsupport {
 

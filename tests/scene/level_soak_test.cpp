@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/enemy_board.h"
+#include "board/map_board.h"
 #include "player/user_data.h"
 #include "scene/battle_fixture.h"
 #include "scene/continue_play_pop_win.h"

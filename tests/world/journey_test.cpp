@@ -9,6 +9,7 @@
 
 #include "app/game_application.h"
 #include "app/global.h"
+#include "board/map_board.h"
 #include "data/sys_map.h"
 #include "app/loading.h"
 #include "engine/button.h"
