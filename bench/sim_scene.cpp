@@ -2,10 +2,15 @@
 // frame while the board waits for a move, the greedy bot's choice of a move, one enemy turn, one
 // move from the drag until the board takes the next (enemy turn included), and one whole seeded
 // game of level 1 with the greedy bot (its sim_to_real counter is the simulated-to-real ratio).
+// Allocations are counted with a replaced global operator new: the still frame and the display's
+// target refresh report theirs per call.
 
 #include <benchmark/benchmark.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <memory>
+#include <new>
 
 #include "app/global.h"
 #include "battle/enemy_board.h"
@@ -19,6 +24,31 @@
 #include "sim_stage.h"
 #include "touch_trace.h"
 #include "ui/public_pop_win.h"
+
+namespace {
+std::atomic<long> g_allocations{0};
+}  // namespace
+
+void* operator new(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -83,9 +113,37 @@ void BM_SceneFrameWhileTheBoardWaits(benchmark::State& state) {
         state.SkipWithError("the board never took a move");
         return;
     }
-    for (auto _ : state) live.stage.frame();
+    const long before = g_allocations.load();
+    long frames = 0;
+    for (auto _ : state) {
+        live.stage.frame();
+        ++frames;
+    }
+    state.counters["allocs_per_frame"] =
+        benchmark::Counter(static_cast<double>(g_allocations.load() - before) / static_cast<double>(frames));
 }
 BENCHMARK(BM_SceneFrameWhileTheBoardWaits)->Unit(benchmark::kMicrosecond);
+
+// The display's refresh of its three target slots and the limit counter, as the scene's loop
+// runs it every 0.05 s while nothing on the boards changes.
+void BM_TargetDisplayRefresh(benchmark::State& state) {
+    LiveLevel live;
+    if (!live.start(kQuietLevel, kSeed)) {
+        state.SkipWithError("the board never took a move");
+        return;
+    }
+    BoardView* view = Global::boardView;
+    view->setTarget();
+    const long before = g_allocations.load();
+    long calls = 0;
+    for (auto _ : state) {
+        view->setTarget();
+        ++calls;
+    }
+    state.counters["allocs_per_call"] =
+        benchmark::Counter(static_cast<double>(g_allocations.load() - before) / static_cast<double>(calls));
+}
+BENCHMARK(BM_TargetDisplayRefresh)->Unit(benchmark::kMicrosecond);
 
 void BM_GreedyChoosesAMove(benchmark::State& state) {
     LiveLevel live;

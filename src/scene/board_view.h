@@ -16,6 +16,7 @@
 #include "battle/battle_links.h"
 #include "board/board_host.h"
 #include "board/board_types.h"
+#include "board/target_kind.h"
 #include "engine/ref.h"
 #include "engine/sprite.h"
 #include "ui/base_ui.h"
@@ -198,4 +199,11 @@ private:
     bool _listening = false;  // the bus listeners are registered (removed by the destructor)
     bool _entered = false;    // the first onEnter has started the level
     std::unordered_map<std::string, engine::RefPtr<engine::Node>> _hudWidgets;  // see hudWidget
+    // The picture each target slot's widget shows, so that a refresh loads it only when it changed.
+    struct ShownPicture {
+        engine::RefPtr<engine::Node> widget;  // held, so that a new widget is never taken for it
+        TargetKind kind = TargetKind::None;
+        int piece = 0;
+    };
+    std::array<ShownPicture, 3> _shownPictures;
 };

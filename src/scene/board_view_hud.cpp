@@ -210,8 +210,13 @@ void BoardView::refreshTargetSlot(int slot) {
     const TargetKindInfo& info = targetKindInfo(figures.kind);
     const std::string n = std::to_string(slot);
     setHudValue("targetValue" + n, targetAmountText(info.format, figures.amount, figures.start));
-    setHudPicture("target_pic_" + n,
-                  targetPicture(figures.kind, _mapBoard->state().targetItemIds[static_cast<std::size_t>(slot - 1)]));
+    // The picture is loaded once for its widget; it changes only with the slot's kind or piece.
+    const int piece = _mapBoard->state().targetItemIds[static_cast<std::size_t>(slot - 1)];
+    Node* widget = hudWidget("target_pic_" + n);
+    ShownPicture& shown = _shownPictures[static_cast<std::size_t>(slot - 1)];
+    if (widget && shown.widget.get() == widget && shown.kind == figures.kind && shown.piece == piece) return;
+    setPictureOf(widget, targetPicture(figures.kind, piece));
+    shown = ShownPicture{engine::RefPtr<Node>(widget), figures.kind, piece};
 }
 
 void BoardView::checkTargetStatus() {
@@ -280,14 +285,16 @@ Node* BoardView::hudWidget(const std::string& name) {
     return widget;
 }
 
+// The same text again is left alone: the loop writes the counters every tick, and laying a
+// label out anew costs what the tick is otherwise spared.
 void BoardView::setHudValue(const std::string& name, const std::string& text) {
     Node* node = hudWidget(name);
     if (auto* bm = dynamic_cast<TextBMFont*>(node)) {
-        bm->setString(text);
+        if (bm->getString() != text) bm->setString(text);
     } else if (auto* label = dynamic_cast<Label*>(node)) {
-        label->setString(text);
+        if (label->getString() != text) label->setString(text);
     } else if (auto* plain = dynamic_cast<Text*>(node)) {
-        plain->setString(text);
+        if (plain->getString() != text) plain->setString(text);
     }
 }
 
