@@ -3,7 +3,9 @@
 // level's three waves, brings a wave's enemies in one after another, runs the enemies' turn
 // after each settled player move, notices a beaten wave and changes to the next one, answers
 // touches on enemies (information panels, the shield booster on captives) and keeps the
-// counters the level targets read. One lives per battle scene (getInstance).
+// counters the level targets read. It is the enemy half of the puzzle board's host
+// (BoardEnemies): the board asks it directly, and it strikes the board through BoardUnderAttack.
+// One lives per battle scene (getInstance).
 
 #include <array>
 #include <string>
@@ -57,7 +59,7 @@ public:
     void setSys(SysMap* map);
 
     // --- The scene around it (not owned; must outlive the board or be unset) ---
-    void setLinks(BoardUnderAttack* board, BattleStage* stage);
+    void setLinks(BoardUnderAttack* board, BattleStage* stage);  // null: the idle stand-in
     BoardUnderAttack& board() const { return *_boardLink; }
     BattleStage& stage() const { return *_stageLink; }
     engine::Node* battleEffectLayer() const;  // the scene's effect layer, else this board's
