@@ -43,6 +43,11 @@ bool shows(const Sprite* sprite, const std::string& picture) {
 
 class BoardViewTest : public testsupport::BattleTest {
 protected:
+    // Some cases change the cached description of level 1; the next test reads it afresh.
+    void TearDown() override {
+        Global::purge();
+        testsupport::BattleTest::TearDown();
+    }
     // A level running, its target window closed; a level already won, so that no dialogue and
     // no tutorial come in the way.
     BoardView* playLevel(int levelId) {
@@ -211,7 +216,7 @@ TEST_F(BoardViewTest, EnemyTargetFractionsAndTheHalfWayBoxReadTheLoadedEnemies) 
     const Case cases[] = {{4, 8, "3/4"}, {7, 10, "3/4"}, {9, 9, "1/4"}};
     for (const Case& c : cases) {
         // Level 1 with four such enemies in its first wave and a stored figure no count matches.
-        Global::purge();
+        Global::purge();  // the level read afresh, without the previous case's changes
         Global::currMapId = 1;
         SysMap* level = Global::getSysMap();
         ASSERT_NE(level, nullptr);
@@ -249,7 +254,6 @@ TEST_F(BoardViewTest, EnemyTargetFractionsAndTheHalfWayBoxReadTheLoadedEnemies) 
         puzzle->onAllActionFinished();
         EXPECT_FALSE(puzzle->checkDropBox()) << "2 of 4 is: the settle drops the box";
     }
-    Global::purge();
 }
 
 TEST_F(BoardViewTest, APropCanBeUsedThreeTimesALevelThenTheTipShows) {
