@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "app/global.h"
+#include "foundation/global.h"
 #include "battle/enemy_board.h"
 #include "battle/enemy_item.h"
 #include "board/map_board.h"

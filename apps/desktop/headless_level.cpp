@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/global.h"
+#include "foundation/global.h"
 #include "board/map_board.h"
 #include "board/random.h"
 #include "data/sys_level_info.h"

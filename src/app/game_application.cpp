@@ -2,11 +2,11 @@
 
 #include <cstdint>
 
-#include "app/channel.h"
-#include "app/game_custom_event.h"
-#include "app/global.h"
+#include "foundation/channel.h"
+#include "base/game_custom_event.h"
+#include "foundation/global.h"
 #include "app/loading.h"
-#include "app/sound_mgr.h"
+#include "foundation/sound_mgr.h"
 #include "board/random.h"
 #include "data/sys.h"
 #include "engine/audio.h"

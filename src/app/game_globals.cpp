@@ -1,9 +1,9 @@
 #include "app/game_globals.h"
 
-#include "app/channel.h"
-#include "app/game_custom_event.h"
-#include "app/global.h"
-#include "app/sound_mgr.h"
+#include "foundation/channel.h"
+#include "base/game_custom_event.h"
+#include "foundation/global.h"
+#include "foundation/sound_mgr.h"
 #include "data/sys.h"
 #include "engine/director.h"
 #include "engine/ref.h"

@@ -1,7 +1,7 @@
 // Scene changes between the world map and the battle, and the back key.
 
-#include "app/global.h"
-#include "app/jni_util.h"
+#include "foundation/global.h"
+#include "foundation/jni_util.h"
 #include "engine/clock.h"
 #include "engine/director.h"
 #include "engine/log.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/global.h"
+#include "foundation/global.h"
 #include "data/data_file.h"
 #include "data/formats/level_binary.h"
 #include "engine/log.h"

@@ -8,8 +8,8 @@
 #include <optional>
 #include <string_view>
 
-#include "app/game_custom_event.h"
-#include "app/global.h"
+#include "base/game_custom_event.h"
+#include "foundation/global.h"
 #include "data/sys.h"
 #include "engine/clock.h"
 #include "engine/file_utils.h"

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/game_custom_event.h"
-#include "app/global.h"
-#include "app/res.h"
-#include "app/sound_mgr.h"
+#include "base/game_custom_event.h"
+#include "foundation/global.h"
+#include "foundation/res.h"
+#include "foundation/sound_mgr.h"
 #include "battle/enemy_board.h"
 #include "battle/enemy_side.h"
 #include "board/map_board.h"
@@ -34,7 +34,7 @@
 #include "scene/board_view_links.h"
 #include "scene/level_targets.h"
 #include "ui/public_pop_win.h"
-#include "world/dialogue_layer.h"
+#include "scene/dialogue_layer.h"
 
 using namespace engine;
 

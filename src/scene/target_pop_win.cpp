@@ -1,6 +1,6 @@
 #include "scene/target_pop_win.h"
 
-#include "app/global.h"
+#include "foundation/global.h"
 #include "data/sys_map.h"
 #include "engine/action.h"
 #include "engine/widget.h"

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "app/global.h"
-#include "app/jni_util.h"
-#include "app/sound_mgr.h"
+#include "foundation/global.h"
+#include "foundation/jni_util.h"
+#include "foundation/sound_mgr.h"
 #include "board/map_board.h"
 #include "data/sys_level_info.h"
 #include "engine/action.h"

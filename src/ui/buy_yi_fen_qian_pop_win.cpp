@@ -1,6 +1,6 @@
 #include "ui/buy_yi_fen_qian_pop_win.h"
 
-#include "app/global.h"
+#include "foundation/global.h"
 #include "engine/action.h"
 #include "engine/ref.h"
 #include "player/user_data.h"

@@ -2,8 +2,8 @@
 
 #include <cctype>
 
-#include "app/global.h"
-#include "app/sound_mgr.h"
+#include "foundation/global.h"
+#include "foundation/sound_mgr.h"
 #include "engine/action.h"
 #include "engine/image_view.h"
 #include "engine/node.h"

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "app/game_custom_event.h"
-#include "app/global.h"
-#include "app/sound_mgr.h"
+#include "base/game_custom_event.h"
+#include "foundation/global.h"
+#include "foundation/sound_mgr.h"
 #include "data/sys.h"
 #include "engine/action.h"
 #include "engine/action_camera.h"

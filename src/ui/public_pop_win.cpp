@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/game_custom_event.h"
-#include "app/global.h"
+#include "base/game_custom_event.h"
+#include "foundation/global.h"
 #include "engine/director.h"
 #include "engine/layer.h"
 #include "engine/log.h"

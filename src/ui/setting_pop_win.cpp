@@ -1,7 +1,7 @@
 #include "ui/setting_pop_win.h"
 
-#include "app/global.h"
-#include "app/sound_mgr.h"
+#include "foundation/global.h"
+#include "foundation/sound_mgr.h"
 #include "engine/ref.h"
 #include "ui/public_pop_win.h"
 #include "ui/window_kit.h"

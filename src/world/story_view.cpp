@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/global.h"
+#include "foundation/global.h"
 #include "data/sys_dialogue.h"
 #include "engine/action.h"
 #include "engine/action_instant.h"

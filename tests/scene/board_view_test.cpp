@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/game_custom_event.h"
+#include "base/game_custom_event.h"
 #include "battle/enemy_board.h"
 #include "engine/director.h"
 #include "engine/layer.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/game_application.h"
-#include "app/global.h"
+#include "foundation/global.h"
 #include "app/loading.h"
 #include "engine/button.h"
 #include "engine/scene.h"

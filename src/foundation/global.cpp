@@ -1,4 +1,4 @@
-#include "app/global.h"
+#include "foundation/global.h"
 
 #include <algorithm>
 #include <cstdio>
