@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "app/scene_flow.h"
 #include "foundation/global.h"
 #include "board/map_board.h"
 #include "board/random.h"
@@ -50,6 +51,7 @@ void setUpEngine(const HeadlessLevelOptions& options) {
                           "popWin/strengthen"});
     files.setWritablePath(options.writable);
     seedRandom(options.seed);
+    installSceneFlow();  // the scene changes and the level windows, as launch installs them
 }
 
 // The world map stands in as an empty scene: the run ends when the game goes back to it.

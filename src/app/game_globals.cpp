@@ -1,5 +1,6 @@
 #include "app/game_globals.h"
 
+#include "app/scene_flow.h"
 #include "foundation/channel.h"
 #include "base/game_custom_event.h"
 #include "foundation/global.h"
@@ -29,4 +30,5 @@ void resetGameGlobals() {
     GameCustomEvent::destroyInstance();
     engine::AutoreleasePool::getInstance().clear();
     Global::resetToLaunch();
+    installSceneFlow();  // the level and story windows and the scene changes are the game's own
 }

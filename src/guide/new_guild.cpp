@@ -16,7 +16,7 @@
 #include "engine/touch.h"
 #include "ui/guide_art.h"
 #include "player/user_data.h"
-#include "scene/board_view.h"
+#include "ui/public_pop_win.h"
 
 using namespace engine;
 
@@ -273,7 +273,7 @@ void NewGuild::endGuild() {
 }
 
 void NewGuild::hidePreventTouch() {
-    if (BoardView* view = Global::boardView) view->visible("MV_preventTouch", false);
+    if (BaseUI* view = PublicPopWin::battleRoot()) view->visible("MV_preventTouch", false);
 }
 
 // --- Touches --------------------------------------------------------------------------------------

@@ -28,6 +28,12 @@ ContinuePlayPopWin* ContinuePlayPopWin::create(std::function<void()> callback) {
     return createAutoreleased<ContinuePlayPopWin>(std::move(callback));
 }
 
+void ContinuePlayPopWin::registerWindow() {
+    PublicPopWin::registerBuilder(WinKind::ContinuePlay, [](const PublicPopWin::WinArgs& args) -> BaseUI* {
+        return ContinuePlayPopWin::create(args.callback);
+    });
+}
+
 ContinuePlayPopWin::~ContinuePlayPopWin() {
     GameCustomEvent::getInstance()->removeEventListener(this, "OrderSuccess");
     GameCustomEvent::getInstance()->removeEventListener(this, "OrderFailed");

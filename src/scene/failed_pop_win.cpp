@@ -53,6 +53,12 @@ FailedPopWin* FailedPopWin::create(std::function<void()> callback) {
     return createAutoreleased<FailedPopWin>(std::move(callback));
 }
 
+void FailedPopWin::registerWindow() {
+    PublicPopWin::registerBuilder(WinKind::Fail, [](const PublicPopWin::WinArgs& args) -> BaseUI* {
+        return FailedPopWin::create(args.callback);
+    });
+}
+
 std::string FailedPopWin::getCheckName(int levelId) {
     return SysLevelInfo::getCheckName(levelId);
 }

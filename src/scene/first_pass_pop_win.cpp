@@ -33,6 +33,12 @@ FirstPassPopWin* FirstPassPopWin::create(int type) {
     return createAutoreleased<FirstPassPopWin>(type);
 }
 
+void FirstPassPopWin::registerWindow() {
+    PublicPopWin::registerBuilder(WinKind::FirstPass, [](const PublicPopWin::WinArgs& args) -> BaseUI* {
+        return FirstPassPopWin::create(args.first);
+    });
+}
+
 int FirstPassPopWin::resultStars() {
     if (MapBoard* board = MapBoard::getInstance()) return board->getStar();
     return UserData::getInstance()->getMapStar(Global::currMapId);

@@ -35,6 +35,12 @@ StartGamePopWin* StartGamePopWin::create(std::function<void()> callback) {
     return createAutoreleased<StartGamePopWin>(std::move(callback));
 }
 
+void StartGamePopWin::registerWindow() {
+    PublicPopWin::registerBuilder(WinKind::StartGame, [](const PublicPopWin::WinArgs&) -> BaseUI* {
+        return StartGamePopWin::create(nullptr);
+    });
+}
+
 StartGamePopWin::~StartGamePopWin() {
     GameCustomEvent::getInstance()->removeEventListener(this, "StrengthenSuccess");
 }

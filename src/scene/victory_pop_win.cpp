@@ -40,6 +40,12 @@ VictoryPopWin* VictoryPopWin::create(std::function<void()> callback) {
     return createAutoreleased<VictoryPopWin>(std::move(callback));
 }
 
+void VictoryPopWin::registerWindow() {
+    PublicPopWin::registerBuilder(WinKind::Victory, [](const PublicPopWin::WinArgs& args) -> BaseUI* {
+        return VictoryPopWin::create(args.callback);
+    });
+}
+
 int VictoryPopWin::getMaxGoldAwardFromJson(unsigned levelId) {
     return SysLevelInfo::getGoldAward(static_cast<int>(levelId));
 }

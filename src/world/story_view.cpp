@@ -40,6 +40,14 @@ StoryView* StoryView::create(int chapter) {
     return createAutoreleased<StoryView>(chapter);
 }
 
+void StoryView::registerWindow() {
+    PublicPopWin::registerBuilder(WinKind::Story, [](const PublicPopWin::WinArgs& args) -> BaseUI* {
+        StoryView* story = StoryView::create(args.first);
+        if (story) story->setOnClosed(args.callback);
+        return story;
+    });
+}
+
 bool StoryView::init(int chapter) {
     if (!BaseUI::init()) return false;
     _chapter = std::max(1, chapter);
