@@ -58,14 +58,17 @@ BaseUI* rootOf(const std::function<BaseUI*()>& root) {
     return root ? root() : nullptr;
 }
 
-// The kind's window built for args; null (one log line) when no module registered the kind.
-BaseUI* build(WinKind kind, const PublicPopWin::WinArgs& args) {
+// The kind's builder; null (one log line) when no module registered the kind.
+const PublicPopWin::WinBuilder* builderOf(WinKind kind) {
     const PublicPopWin::WinBuilder& builder = builders()[static_cast<std::size_t>(kind)];
-    if (!builder) {
-        log("PublicPopWin::%s: no window of this kind is available", PublicPopWin::kindInfo(kind).operation);
-        return nullptr;
-    }
-    return builder(args);
+    if (builder) return &builder;
+    log("PublicPopWin::%s: no window of this kind is available", PublicPopWin::kindInfo(kind).operation);
+    return nullptr;
+}
+
+BaseUI* build(WinKind kind, const PublicPopWin::WinArgs& args) {
+    const PublicPopWin::WinBuilder* builder = builderOf(kind);
+    return builder ? (*builder)(args) : nullptr;
 }
 
 void showMaskOf(BaseUI* win, bool shown) {
@@ -134,12 +137,10 @@ void PublicPopWin::registerWindow(WinKind kind, WinFactory factory) {
 }
 
 BaseUI* PublicPopWin::showRegistered(WinKind kind, int first, int second) {
-    if (!builders()[static_cast<std::size_t>(kind)]) {
-        log("PublicPopWin::%s: no window of this kind is available", kindInfo(kind).operation);
-        return nullptr;
-    }
+    const WinBuilder* builder = builderOf(kind);
+    if (!builder) return nullptr;
     if (isUniqueOpen(kind)) return nullptr;
-    return openWindow(build(kind, {first, second, {}}), kind);
+    return openWindow((*builder)({first, second, {}}), kind);
 }
 
 PopQuestion* PublicPopWin::showQuestion(const Question& question, PopQuestion::Answered answered) {
