@@ -18,7 +18,7 @@
 
 #include <SDL.h>
 
-#include "app/global.h"
+#include "foundation/global.h"
 #include "engine/clipping_node.h"
 #include "engine/director.h"
 #include "engine/draw_node.h"

@@ -10,7 +10,7 @@
 #include <memory>
 
 #include "allocation_count.h"
-#include "app/global.h"
+#include "foundation/global.h"
 #include "battle/enemy_board.h"
 #include "battle/enemy_item.h"
 #include "board/map_board.h"

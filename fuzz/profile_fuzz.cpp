@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/global.h"
+#include "foundation/global.h"
 #include "data/sys.h"
 #include "engine/clock.h"
 #include "engine/file_utils.h"

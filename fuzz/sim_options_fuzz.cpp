@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/global.h"
+#include "foundation/global.h"
 #include "sim_options.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "app/global.h"
+#include "foundation/global.h"
 #include "touch_trace.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "app/host_bridge.h"
+#include "foundation/host_bridge.h"
 #include "engine/log.h"
 #include "ui/pop_question.h"
 #include "ui/public_pop_win.h"

@@ -4,8 +4,8 @@
 #include <cstdio>
 
 #include "app/game_application.h"
-#include "app/game_custom_event.h"
-#include "app/global.h"
+#include "base/game_custom_event.h"
+#include "foundation/global.h"
 #include "app/loading.h"
 #include "board/map_board.h"
 #include "board/random.h"

@@ -4,7 +4,8 @@
 #include <cstdio>
 #include <string>
 
-#include "app/global.h"
+#include "app/scene_flow.h"
+#include "foundation/global.h"
 #include "board/map_board.h"
 #include "board/random.h"
 #include "data/sys_level_info.h"
@@ -50,6 +51,7 @@ void setUpEngine(const HeadlessLevelOptions& options) {
                           "popWin/strengthen"});
     files.setWritablePath(options.writable);
     seedRandom(options.seed);
+    installSceneFlow();  // the scene changes and the level windows, as launch installs them
 }
 
 // The world map stands in as an empty scene: the run ends when the game goes back to it.

@@ -1,6 +1,6 @@
 #include "level_one_robot.h"
 
-#include "app/global.h"
+#include "foundation/global.h"
 #include "app/loading.h"
 #include "engine/button.h"
 #include "engine/director.h"

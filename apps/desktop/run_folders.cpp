@@ -8,7 +8,7 @@
 
 #include <unistd.h>
 
-#include "app/global.h"
+#include "foundation/global.h"
 #include "data/sys_map.h"
 #include "engine/file_utils.h"
 

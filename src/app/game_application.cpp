@@ -2,11 +2,12 @@
 
 #include <cstdint>
 
-#include "app/channel.h"
-#include "app/game_custom_event.h"
-#include "app/global.h"
+#include "foundation/channel.h"
+#include "base/game_custom_event.h"
+#include "foundation/global.h"
 #include "app/loading.h"
-#include "app/sound_mgr.h"
+#include "app/scene_flow.h"
+#include "foundation/sound_mgr.h"
 #include "board/random.h"
 #include "data/sys.h"
 #include "engine/audio.h"
@@ -66,6 +67,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     for (const std::string& path : searchPaths()) files.addSearchPath(path);
     director->setAnimationInterval(kFrameSeconds);
 
+    installSceneFlow();  // the scene changes, the back key and the level and story windows
     PublicPopWin::registerEconomyWindows();  // the map and the battle open the economy windows by kind
     MapGuide::install();  // the tutorial's guides on the map and in the strengthening window
     if (Scene* first = Loading::scene()) director->runWithScene(first);

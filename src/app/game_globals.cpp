@@ -1,9 +1,10 @@
 #include "app/game_globals.h"
 
-#include "app/channel.h"
-#include "app/game_custom_event.h"
-#include "app/global.h"
-#include "app/sound_mgr.h"
+#include "app/scene_flow.h"
+#include "foundation/channel.h"
+#include "base/game_custom_event.h"
+#include "foundation/global.h"
+#include "foundation/sound_mgr.h"
 #include "data/sys.h"
 #include "engine/director.h"
 #include "engine/ref.h"
@@ -29,4 +30,5 @@ void resetGameGlobals() {
     GameCustomEvent::destroyInstance();
     engine::AutoreleasePool::getInstance().clear();
     Global::resetToLaunch();
+    installSceneFlow();  // the level and story windows and the scene changes are the game's own
 }

@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
-#include "app/global.h"
-#include "app/sound_mgr.h"
+#include "foundation/global.h"
+#include "foundation/sound_mgr.h"
 #include "engine/action.h"
 #include "engine/action_instant.h"
 #include "engine/action_interval.h"

@@ -1,24 +1,28 @@
 // Scene changes between the world map and the battle, and the back key.
 
-#include "app/global.h"
-#include "app/jni_util.h"
+#include "app/scene_flow.h"
+
+#include "foundation/global.h"
+#include "foundation/jni_util.h"
 #include "engine/clock.h"
 #include "engine/director.h"
 #include "engine/log.h"
 #include "engine/scene.h"
 #include "player/user_data.h"
 #include "scene/board_view.h"
+#include "scene/continue_play_pop_win.h"
+#include "scene/failed_pop_win.h"
+#include "scene/first_pass_pop_win.h"
+#include "scene/start_game_pop_win.h"
+#include "scene/target_pop_win.h"
+#include "scene/victory_pop_win.h"
 #include "ui/public_pop_win.h"
 #include "world/main_view.h"
+#include "world/story_view.h"
 
 namespace {
 constexpr int kWorldMap = 1;
 constexpr int kBattle = 2;
-
-Global::WorldMapBuilder& worldMapBuilder() {
-    static Global::WorldMapBuilder builder;
-    return builder;
-}
 
 // True when an open window keeps the back key to itself.
 bool windowHoldsBackKey() {
@@ -28,62 +32,76 @@ bool windowHoldsBackKey() {
     }
     return false;
 }
-}  // namespace
 
-void Global::setWorldMapBuilder(WorldMapBuilder builder) {
-    worldMapBuilder() = std::move(builder);
-}
-
-int Global::changeScene(int origin, int chapter) {
-    currWot = origin;
+int changeScene(int origin, int chapter) {
+    Global::currWot = origin;
     engine::Director* director = engine::Director::getInstance();
     if (origin == kWorldMap) {
-        engine::Scene* scene = worldMapBuilder() ? worldMapBuilder()(chapter) : MainView::scene(chapter);
+        const Global::WorldMapBuilder& builder = Global::worldMapBuilder();
+        engine::Scene* scene = builder ? builder(chapter) : MainView::scene(chapter);
         if (!scene) {
             engine::log("Global::changeScene: no world map to show (chapter %d)", chapter);
             return origin;
         }
-        if (boardView) boardView->stopBattleLoop();
+        if (Global::boardView) Global::boardView->stopBattleLoop();
         PublicPopWin::destroyopenWins();
         director->replaceScene(scene);
-        boardView = nullptr;
+        Global::boardView = nullptr;
     } else if (origin == kBattle) {
-        engine::Scene* scene = BoardView::scene(currMapId);
+        engine::Scene* scene = BoardView::scene(Global::currMapId);
         if (!scene) {
-            engine::log("Global::changeScene: level %d cannot be played", currMapId);
+            engine::log("Global::changeScene: level %d cannot be played", Global::currMapId);
             return origin;
         }
         PublicPopWin::destroyopenWins();
         director->replaceScene(scene);
-        mainView = nullptr;
+        Global::mainView = nullptr;
     }
     return origin;
 }
 
-void Global::onPressReturn() {
-    if (is_EnterNextPoint) return;
+void onPressReturn() {
+    if (Global::is_EnterNextPoint) return;
     // Elapsed time, not the date: a wall clock set back an hour would refuse the key for an hour.
     const int now = static_cast<int>(engine::steadyClockNow());
-    if (now <= lastPressReturnTime) return;
-    if (boardView && boardView->isStartPending()) return;
-    lastPressReturnTime = now;
+    if (now <= Global::lastPressReturnTime) return;
+    if (Global::boardView && Global::boardView->isStartPending()) return;
+    Global::lastPressReturnTime = now;
     if (!PublicPopWin::getOpenWins().empty()) {
         if (windowHoldsBackKey()) return;
         engine::log("Global::onPressReturn-->ClosePopWin");
         PublicPopWin::closePopWin();
         return;
     }
-    if (boardView) {
+    if (Global::boardView) {
         PublicPopWin::showRegistered(WinKind::Setting);
         return;
     }
-    if (mainView) {
+    if (Global::mainView) {
         UserData::getInstance()->saveData();
-        if (quitPackageId == 0 && setQuitPackage.load() > 1) {
-            quitPackageId = 1;
-            PublicPopWin::showRegistered(WinKind::Packages, 2, setQuitPackage.load());
+        if (Global::quitPackageId == 0 && Global::setQuitPackage.load() > 1) {
+            Global::quitPackageId = 1;
+            PublicPopWin::showRegistered(WinKind::Packages, 2, Global::setQuitPackage.load());
             return;
         }
     }
     JniUtil::showDialog();
+}
+
+void registerLevelAndStoryWindows() {
+    TargetPopWin::registerWindow();
+    StartGamePopWin::registerWindow();
+    VictoryPopWin::registerWindow();
+    FailedPopWin::registerWindow();
+    ContinuePlayPopWin::registerWindow();
+    FirstPassPopWin::registerWindow();
+    StoryView::registerWindow();
+}
+}  // namespace
+
+void installSceneFlow() {
+    Global::setSceneFlow({changeScene, onPressReturn});
+    PublicPopWin::setSceneRoots({[]() -> BaseUI* { return Global::mainView; },
+                                 []() -> BaseUI* { return Global::boardView; }});
+    registerLevelAndStoryWindows();
 }

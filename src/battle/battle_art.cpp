@@ -1,6 +1,6 @@
 #include "battle/battle_art.h"
 
-#include "app/res.h"
+#include "foundation/res.h"
 #include "engine/action.h"
 #include "engine/animate.h"
 #include "engine/sprite.h"

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/sound_mgr.h"
+#include "foundation/sound_mgr.h"
 #include "battle/battle_art.h"
 #include "battle/enemy_board.h"
 #include "battle/enemy_grid.h"

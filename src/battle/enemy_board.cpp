@@ -5,8 +5,8 @@
 
 #include <rapidjson/document.h>
 
-#include "app/game_custom_event.h"
-#include "app/global.h"
+#include "base/game_custom_event.h"
+#include "foundation/global.h"
 #include "battle/battle_art.h"
 #include "battle/bullet.h"
 #include "battle/enemy_grid.h"

@@ -1,6 +1,6 @@
 #include "battle/enemy_grid.h"
 
-#include "app/sound_mgr.h"
+#include "foundation/sound_mgr.h"
 #include "battle/battle_art.h"
 #include "battle/enemy_board.h"
 #include "battle/enemy_item.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/game_custom_event.h"
-#include "app/sound_mgr.h"
+#include "base/game_custom_event.h"
+#include "foundation/sound_mgr.h"
 #include "battle/battle_art.h"
 #include "battle/enemy_board.h"
 #include "battle/enemy_grid.h"

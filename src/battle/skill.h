@@ -15,7 +15,7 @@
 #include "battle/enemy_item.h"
 #include "engine/node.h"
 
-enum class Sound : int;  // app/sound_mgr.h
+enum class Sound : int;  // foundation/sound_mgr.h
 
 class Skill : public engine::Node {
 public:

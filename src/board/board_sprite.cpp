@@ -4,7 +4,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/res.h"
+#include "foundation/res.h"
 #include "board/board_types.h"
 #include "engine/action.h"
 #include "engine/draw_node.h"

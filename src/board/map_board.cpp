@@ -1,8 +1,8 @@
 // Construction, geometry, random pieces and the opening of the board.
 #include "board/map_board.h"
 
-#include "app/game_custom_event.h"
-#include "app/global.h"
+#include "base/game_custom_event.h"
+#include "foundation/global.h"
 #include "board/grid_fence.h"
 #include "board/map_grid.h"
 #include "board/map_item.h"

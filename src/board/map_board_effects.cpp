@@ -3,7 +3,7 @@
 #include <array>
 #include <cmath>
 
-#include "app/sound_mgr.h"
+#include "foundation/sound_mgr.h"
 #include "board/map_board.h"
 #include "board/map_grid.h"
 #include "board/map_item.h"

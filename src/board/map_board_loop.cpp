@@ -1,7 +1,7 @@
 // The board loop: gravity, scores, the match scan and its clears, move charging, settling and
 // the watchdog; the turn that closes at every settle; the limit and the level status.
-#include "app/game_custom_event.h"
-#include "app/sound_mgr.h"
+#include "base/game_custom_event.h"
+#include "foundation/sound_mgr.h"
 #include "board/grid_fence.h"
 #include "board/map_board.h"
 #include "board/map_grid.h"

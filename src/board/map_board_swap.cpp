@@ -1,8 +1,8 @@
 // Touches, swaps and the combinations that a swap of two special pieces sets off.
 #include <cmath>
 
-#include "app/game_custom_event.h"
-#include "app/sound_mgr.h"
+#include "base/game_custom_event.h"
+#include "foundation/sound_mgr.h"
 #include "board/map_board.h"
 #include "board/map_grid.h"
 #include "board/map_item.h"

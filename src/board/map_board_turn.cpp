@@ -1,6 +1,6 @@
 // What happens between turns: poison spreading, the reward box, the walk-on to the next enemy
 // wave, and what the enemy side asks of the board.
-#include "app/sound_mgr.h"
+#include "foundation/sound_mgr.h"
 #include "board/map_board.h"
 #include "board/map_grid.h"
 #include "board/map_item.h"

@@ -2,7 +2,7 @@
 // pieces worth 2000 each, then the stars.
 #include <cstdio>
 
-#include "app/sound_mgr.h"
+#include "foundation/sound_mgr.h"
 #include "board/map_board.h"
 #include "board/map_grid.h"
 #include "board/map_item.h"

@@ -1,6 +1,6 @@
 #include "board/map_grid.h"
 
-#include "app/sound_mgr.h"
+#include "foundation/sound_mgr.h"
 #include "board/grid_fence.h"
 #include "board/map_board.h"
 #include "board/map_item.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/sound_mgr.h"
+#include "foundation/sound_mgr.h"
 #include "board/grid_fence.h"
 #include "board/map_board.h"
 #include "board/map_grid.h"

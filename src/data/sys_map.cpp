@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/global.h"
+#include "base/chapters.h"
 #include "data/data_file.h"
 #include "data/formats/level_binary.h"
 #include "engine/log.h"
@@ -17,7 +17,7 @@ void copyWords(const datafile::LevelWords& words, int first, std::array<int, N>&
 }  // namespace
 
 std::string SysMap::getLevelFilePath(int levelId) {
-    return "data/map_" + Global::getSpecificChapterAndCheckStr(levelId) + ".dat";
+    return "data/map_" + chapters::label(levelId) + ".dat";
 }
 
 SysMap* SysMap::create(int sourceChapter, int levelId) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <memory>
 
-#include "app/global.h"
+#include "foundation/global.h"
 #include "engine/action.h"
 #include "engine/clipping_node.h"
 #include "engine/director.h"
@@ -12,7 +12,7 @@
 #include "engine/scale9_sprite.h"
 #include "engine/sprite.h"
 #include "engine/touch.h"
-#include "guide/guide_art.h"
+#include "ui/guide_art.h"
 #include "guide/strengthen_guide.h"
 #include "player/user_data.h"
 #include "ui/pop_strengthen_win.h"

@@ -1,7 +1,7 @@
 #include "guide/new_guild.h"
 
-#include "app/game_custom_event.h"
-#include "app/global.h"
+#include "base/game_custom_event.h"
+#include "foundation/global.h"
 #include "board/map_board.h"
 #include "board/map_grid.h"
 #include "board/map_item.h"
@@ -14,9 +14,9 @@
 #include "engine/scale9_sprite.h"
 #include "engine/sprite.h"
 #include "engine/touch.h"
-#include "guide/guide_art.h"
+#include "ui/guide_art.h"
 #include "player/user_data.h"
-#include "scene/board_view.h"
+#include "ui/public_pop_win.h"
 
 using namespace engine;
 
@@ -273,7 +273,7 @@ void NewGuild::endGuild() {
 }
 
 void NewGuild::hidePreventTouch() {
-    if (BoardView* view = Global::boardView) view->visible("MV_preventTouch", false);
+    if (BaseUI* view = PublicPopWin::battleRoot()) view->visible("MV_preventTouch", false);
 }
 
 // --- Touches --------------------------------------------------------------------------------------

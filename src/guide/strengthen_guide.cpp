@@ -8,7 +8,7 @@
 #include "engine/scale9_sprite.h"
 #include "engine/sprite.h"
 #include "engine/touch.h"
-#include "guide/guide_art.h"
+#include "ui/guide_art.h"
 #include "player/user_data.h"
 #include "ui/pop_strengthen_win.h"
 

@@ -8,8 +8,8 @@
 #include <optional>
 #include <string_view>
 
-#include "app/game_custom_event.h"
-#include "app/global.h"
+#include "base/chapters.h"
+#include "base/game_custom_event.h"
 #include "data/sys.h"
 #include "engine/clock.h"
 #include "engine/file_utils.h"
@@ -54,7 +54,7 @@ struct IntRange {
 };
 constexpr IntRange kAnyInt{INT_MIN, INT_MAX};
 constexpr IntRange kAmount{0, INT_MAX};  // counts, amounts, dates and times
-constexpr IntRange kLevelId{0, Global::kLevelCount};
+constexpr IntRange kLevelId{0, chapters::kLevelCount};
 constexpr IntRange kPieceRank{1, SysPiece::kMaxRank};
 constexpr IntRange kChestDigits{0, 999};  // three chest states of one chapter, as a number
 
@@ -176,7 +176,7 @@ bool readIntList(const engine::ValueMap& dict, const char* key, std::vector<int>
 
 // One decimal digit per won level, at most one per level of the game.
 std::vector<int> starsFromText(const std::string& text) {
-    const std::size_t levels = std::min(text.size(), static_cast<std::size_t>(Global::kLevelCount));
+    const std::size_t levels = std::min(text.size(), static_cast<std::size_t>(chapters::kLevelCount));
     if (text.size() > levels)
         engine::log("UserData: 'mapStar' holds %zu levels; those after level %zu are dropped", text.size(), levels);
     std::vector<int> stars;
@@ -237,7 +237,7 @@ void UserData::setDefaults() {
     _propsBuyTime.assign(kPurchasableItems, 0);
     _buyGiftPackList.assign(kGiftPacks, 0);
     _pieces.assign(static_cast<std::size_t>(sys->getMaxPieceId()), 1);
-    _boxStatus.assign(Global::kChapterCount, engine::Value(kNewBoxStatus));
+    _boxStatus.assign(chapters::kChapterCount, engine::Value(kNewBoxStatus));
     _chapterStoryStatus.clear();
 }
 
@@ -495,7 +495,7 @@ void UserData::setMapStar(int level, int stars) {
     const int won = static_cast<int>(_mapStars.size());
     // Levels are won in order; a level beyond the next one would put stars under the wrong level
     // in the file, and no level gives more than three stars.
-    if (level < 1 || level > won + 1 || level > Global::kLevelCount || stars > kMaxStarsPerLevel) {
+    if (level < 1 || level > won + 1 || level > chapters::kLevelCount || stars > kMaxStarsPerLevel) {
         engine::log("UserData::setMapStar: level %d with %d stars refused (%d levels won)", level, stars,
                     won);
         return;
@@ -548,7 +548,7 @@ bool UserData::upPiece(int id) {
 // ---- Chests, stories, levels -----------------------------------------------------------------
 
 engine::ValueVector UserData::getBoxStatus() {
-    if (_boxStatus.empty()) _boxStatus.assign(Global::kChapterCount, engine::Value(kNewBoxStatus));
+    if (_boxStatus.empty()) _boxStatus.assign(chapters::kChapterCount, engine::Value(kNewBoxStatus));
     return _boxStatus;
 }
 

@@ -4,9 +4,10 @@
 
 #include <string>
 
-#include "app/game_custom_event.h"
-#include "app/global.h"
-#include "app/sound_mgr.h"
+#include "base/game_custom_event.h"
+#include "foundation/global.h"
+#include "foundation/sound_mgr.h"
+#include "foundation/res.h"
 #include "battle/enemy_board.h"
 #include "board/map_board.h"
 #include "data/sys_dialogue.h"
@@ -18,7 +19,7 @@
 #include "engine/widget.h"
 #include "player/user_data.h"
 #include "ui/public_pop_win.h"
-#include "world/dialogue_layer.h"
+#include "scene/dialogue_layer.h"
 
 using namespace engine;
 

@@ -5,8 +5,8 @@
 #include <cmath>
 #include <string>
 
-#include "app/res.h"
-#include "app/sound_mgr.h"
+#include "foundation/res.h"
+#include "foundation/sound_mgr.h"
 #include "board/map_board.h"
 #include "engine/action.h"
 #include "engine/animate.h"

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "app/global.h"
-#include "app/sound_mgr.h"
+#include "foundation/global.h"
+#include "foundation/sound_mgr.h"
 #include "battle/enemy_board.h"
 #include "board/map_board.h"
 #include "engine/action.h"

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <string>
 
-#include "app/sound_mgr.h"
+#include "foundation/sound_mgr.h"
 #include "board/map_board.h"
 #include "board/target_kind.h"
 #include "engine/action.h"

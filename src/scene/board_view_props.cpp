@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "app/sound_mgr.h"
+#include "foundation/sound_mgr.h"
 #include "board/map_board.h"
 #include "engine/action.h"
 #include "engine/widget.h"

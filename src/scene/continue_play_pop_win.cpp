@@ -1,9 +1,9 @@
 #include "scene/continue_play_pop_win.h"
 
-#include "app/game_custom_event.h"
-#include "app/global.h"
-#include "app/pay.h"
-#include "app/sound_mgr.h"
+#include "base/game_custom_event.h"
+#include "foundation/global.h"
+#include "foundation/pay.h"
+#include "foundation/sound_mgr.h"
 #include "board/map_board.h"
 #include "data/sys_map.h"
 #include "engine/widget.h"
@@ -26,6 +26,12 @@ int limitKindOfLevel() {
 
 ContinuePlayPopWin* ContinuePlayPopWin::create(std::function<void()> callback) {
     return createAutoreleased<ContinuePlayPopWin>(std::move(callback));
+}
+
+void ContinuePlayPopWin::registerWindow() {
+    PublicPopWin::registerBuilder(WinKind::ContinuePlay, [](const PublicPopWin::WinArgs& args) -> BaseUI* {
+        return ContinuePlayPopWin::create(args.callback);
+    });
 }
 
 ContinuePlayPopWin::~ContinuePlayPopWin() {

@@ -16,6 +16,8 @@ public:
     static constexpr int kContinueProp = 6;
 
     static ContinuePlayPopWin* create(std::function<void()> callback);
+    // Registers this window as the one PublicPopWin builds for WinKind::ContinuePlay.
+    static void registerWindow();
     bool init(std::function<void()> callback);
     ~ContinuePlayPopWin() override;
     void onEnter() override;

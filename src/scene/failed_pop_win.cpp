@@ -1,8 +1,8 @@
 #include "scene/failed_pop_win.h"
 
-#include "app/global.h"
-#include "app/jni_util.h"
-#include "app/sound_mgr.h"
+#include "foundation/global.h"
+#include "foundation/jni_util.h"
+#include "foundation/sound_mgr.h"
 #include "data/sys_level_info.h"
 #include "engine/action.h"
 #include "engine/clipping_node.h"
@@ -51,6 +51,12 @@ RichText* richTextFromFile(const std::string& path) {
 
 FailedPopWin* FailedPopWin::create(std::function<void()> callback) {
     return createAutoreleased<FailedPopWin>(std::move(callback));
+}
+
+void FailedPopWin::registerWindow() {
+    PublicPopWin::registerBuilder(WinKind::Fail, [](const PublicPopWin::WinArgs& args) -> BaseUI* {
+        return FailedPopWin::create(args.callback);
+    });
 }
 
 std::string FailedPopWin::getCheckName(int levelId) {

@@ -16,6 +16,8 @@ public:
     static constexpr float kHoleX = 139.f, kHoleY = 306.f, kHoleW = 153.f, kHoleH = 88.f;
 
     static FailedPopWin* create(std::function<void()> callback);
+    // Registers this window as the one PublicPopWin builds for WinKind::Fail.
+    static void registerWindow();
     bool init(std::function<void()> callback);
     void onEnter() override;
 

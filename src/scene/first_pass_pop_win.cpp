@@ -1,7 +1,7 @@
 #include "scene/first_pass_pop_win.h"
 
-#include "app/global.h"
-#include "app/sound_mgr.h"
+#include "foundation/global.h"
+#include "foundation/sound_mgr.h"
 #include "board/map_board.h"
 #include "data/sys_level_info.h"
 #include "engine/action.h"
@@ -31,6 +31,12 @@ Action* spinForever(float seconds) {
 
 FirstPassPopWin* FirstPassPopWin::create(int type) {
     return createAutoreleased<FirstPassPopWin>(type);
+}
+
+void FirstPassPopWin::registerWindow() {
+    PublicPopWin::registerBuilder(WinKind::FirstPass, [](const PublicPopWin::WinArgs& args) -> BaseUI* {
+        return FirstPassPopWin::create(args.first);
+    });
 }
 
 int FirstPassPopWin::resultStars() {

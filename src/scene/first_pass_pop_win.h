@@ -13,6 +13,8 @@ public:
     static constexpr int kFirstClearExp = 50;
 
     static FirstPassPopWin* create(int type);  // 1 first-clear bonus, 2 star award
+    // Registers this window as the one PublicPopWin builds for WinKind::FirstPass.
+    static void registerWindow();
     bool init(int type);
     void onEnter() override;
 

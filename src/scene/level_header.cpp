@@ -1,6 +1,6 @@
 #include "scene/level_header.h"
 
-#include "app/global.h"
+#include "foundation/global.h"
 #include "data/sys_level_info.h"
 #include "ui/base_ui.h"
 

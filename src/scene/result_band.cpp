@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/global.h"
+#include "foundation/global.h"
 #include "board/map_board.h"
 #include "engine/image_view.h"
 #include "engine/node.h"

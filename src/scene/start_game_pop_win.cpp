@@ -1,9 +1,9 @@
 #include "scene/start_game_pop_win.h"
 
-#include "app/game_custom_event.h"
-#include "app/global.h"
-#include "app/jni_util.h"
-#include "app/sound_mgr.h"
+#include "base/game_custom_event.h"
+#include "foundation/global.h"
+#include "foundation/jni_util.h"
+#include "foundation/sound_mgr.h"
 #include "data/sys_level_info.h"
 #include "data/sys_map.h"
 #include "engine/action.h"
@@ -33,6 +33,12 @@ const char* const kPiecePictures[] = {"StatGame_img_BuBing", "StatGame_img_QiBin
 
 StartGamePopWin* StartGamePopWin::create(std::function<void()> callback) {
     return createAutoreleased<StartGamePopWin>(std::move(callback));
+}
+
+void StartGamePopWin::registerWindow() {
+    PublicPopWin::registerBuilder(WinKind::StartGame, [](const PublicPopWin::WinArgs&) -> BaseUI* {
+        return StartGamePopWin::create(nullptr);
+    });
 }
 
 StartGamePopWin::~StartGamePopWin() {

@@ -16,6 +16,8 @@ public:
     static constexpr int kWaitOverlayZ = 10000;       // above everything in the scene
 
     static StartGamePopWin* create(std::function<void()> callback);
+    // Registers this window as the one PublicPopWin builds for WinKind::StartGame.
+    static void registerWindow();
     bool init(std::function<void()> callback);
     ~StartGamePopWin() override;
     void onEnter() override;

@@ -1,16 +1,23 @@
 #include "scene/target_pop_win.h"
 
-#include "app/global.h"
+#include "foundation/global.h"
 #include "data/sys_map.h"
 #include "engine/action.h"
 #include "engine/widget.h"
 #include "scene/board_view.h"
 #include "scene/level_targets.h"
+#include "ui/public_pop_win.h"
 
 using namespace engine;
 
 TargetPopWin* TargetPopWin::create(MapLimit limit, std::function<void()> callback) {
     return createAutoreleased<TargetPopWin>(limit, std::move(callback));
+}
+
+void TargetPopWin::registerWindow() {
+    PublicPopWin::registerBuilder(WinKind::Target, [](const PublicPopWin::WinArgs& args) -> BaseUI* {
+        return TargetPopWin::create(static_cast<MapLimit>(args.first), nullptr);
+    });
 }
 
 bool TargetPopWin::init(MapLimit limit, std::function<void()> callback) {

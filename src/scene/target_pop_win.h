@@ -23,6 +23,8 @@ public:
 
     // Built for the limit kind of the level; callback (may be empty) runs after the board start.
     static TargetPopWin* create(MapLimit limit, std::function<void()> callback);
+    // Registers this window as the one PublicPopWin builds for WinKind::Target.
+    static void registerWindow();
     bool init(MapLimit limit, std::function<void()> callback);
     void onEnter() override;
 

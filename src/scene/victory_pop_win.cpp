@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "app/global.h"
-#include "app/jni_util.h"
-#include "app/sound_mgr.h"
+#include "foundation/global.h"
+#include "foundation/jni_util.h"
+#include "foundation/sound_mgr.h"
 #include "board/map_board.h"
 #include "data/sys_level_info.h"
 #include "engine/action.h"
@@ -38,6 +38,12 @@ constexpr NewbieRule kNewbieRules[] = {{5, 5, 6, 3}, {3, 3, 4, 2}, {6, 7, 8, 5}}
 
 VictoryPopWin* VictoryPopWin::create(std::function<void()> callback) {
     return createAutoreleased<VictoryPopWin>(std::move(callback));
+}
+
+void VictoryPopWin::registerWindow() {
+    PublicPopWin::registerBuilder(WinKind::Victory, [](const PublicPopWin::WinArgs& args) -> BaseUI* {
+        return VictoryPopWin::create(args.callback);
+    });
 }
 
 int VictoryPopWin::getMaxGoldAwardFromJson(unsigned levelId) {

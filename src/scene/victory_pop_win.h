@@ -12,6 +12,8 @@ public:
     using BaseUI::init;  // the plain init stays reachable
 
     static VictoryPopWin* create(std::function<void()> callback);
+    // Registers this window as the one PublicPopWin builds for WinKind::Victory.
+    static void registerWindow();
     bool init(std::function<void()> callback);
     void onEnter() override;
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/game_custom_event.h"
-#include "app/sound_mgr.h"
+#include "base/game_custom_event.h"
+#include "foundation/sound_mgr.h"
 #include "engine/action.h"
 #include "engine/button.h"
 #include "engine/director.h"

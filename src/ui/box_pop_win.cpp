@@ -1,6 +1,6 @@
 #include "ui/box_pop_win.h"
 
-#include "app/sound_mgr.h"
+#include "foundation/sound_mgr.h"
 #include "engine/action.h"
 #include "engine/director.h"
 #include "engine/event_dispatcher.h"

@@ -1,7 +1,7 @@
 #include "ui/buy_packages_pop_win.h"
 
-#include "app/global.h"
-#include "app/jni_util.h"
+#include "foundation/global.h"
+#include "foundation/jni_util.h"
 #include "engine/action.h"
 #include "engine/ref.h"
 #include "ui/public_pop_win.h"

@@ -1,12 +1,12 @@
 #include "ui/buy_yi_fen_qian_pop_win.h"
 
-#include "app/global.h"
+#include "foundation/global.h"
 #include "engine/action.h"
 #include "engine/ref.h"
 #include "player/user_data.h"
 #include "ui/goods_effect.h"
 #include "ui/window_kit.h"
-#include "world/main_view.h"
+#include "ui/public_pop_win.h"
 
 using namespace engine;
 
@@ -21,7 +21,7 @@ BuyYiFenQianPopWin* BuyYiFenQianPopWin::create() {
 bool BuyYiFenQianPopWin::init() {
     if (!BaseUI::init()) return false;
     if (!initWidget("pennypack", 1)) return false;
-    if (MainView* map = Global::mainView) {
+    if (BaseUI* map = PublicPopWin::worldMapRoot()) {
         // The window grows out of (and shrinks back into) the corner of the map's button.
         if (Node* fudai = map->getWidgetByName("fudai"); fudai && fudai->getParent()) {
             const Size size = fudai->getContentSize();
@@ -64,7 +64,7 @@ void BuyYiFenQianPopWin::onUserPaySuccess() {
     UserData* profile = UserData::getInstance();
     profile->setBuyYiFenQian(true);
     profile->saveData();
-    if (MainView* map = Global::mainView) map->visible("fudai", false);
+    if (BaseUI* map = PublicPopWin::worldMapRoot()) map->visible("fudai", false);
     getAwardsEffect();
 }
 

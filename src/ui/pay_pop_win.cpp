@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/game_custom_event.h"
+#include "base/game_custom_event.h"
 #include "engine/ref.h"
 #include "ui/public_pop_win.h"
 

@@ -5,7 +5,7 @@
 // that arrives after the window closed must change nothing in it (the goods are credited by the
 // purchase flow all the same).
 
-#include "app/pay.h"
+#include "foundation/pay.h"
 #include "ui/base_ui.h"
 
 class PayPopWin : public BaseUI {

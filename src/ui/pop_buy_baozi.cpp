@@ -1,6 +1,6 @@
 #include "ui/pop_buy_baozi.h"
 
-#include "app/global.h"
+#include "foundation/global.h"
 #include "engine/ref.h"
 #include "player/user_data.h"
 #include "ui/goods_effect.h"

@@ -1,7 +1,7 @@
 #include "ui/pop_buy_props.h"
 
-#include "app/game_custom_event.h"
-#include "app/global.h"
+#include "base/game_custom_event.h"
+#include "foundation/global.h"
 #include "engine/file_utils.h"
 #include "engine/ref.h"
 #include "engine/value.h"

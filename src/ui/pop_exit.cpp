@@ -1,6 +1,6 @@
 #include "ui/pop_exit.h"
 
-#include "app/global.h"
+#include "foundation/global.h"
 #include "engine/ref.h"
 #include "engine/widget.h"
 #include "ui/public_pop_win.h"

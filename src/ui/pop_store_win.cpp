@@ -2,8 +2,8 @@
 
 #include <cctype>
 
-#include "app/global.h"
-#include "app/sound_mgr.h"
+#include "foundation/global.h"
+#include "foundation/sound_mgr.h"
 #include "engine/action.h"
 #include "engine/image_view.h"
 #include "engine/node.h"
@@ -13,7 +13,6 @@
 #include "ui/goods_effect.h"
 #include "ui/public_pop_win.h"
 #include "ui/window_kit.h"
-#include "world/main_view.h"
 
 using namespace engine;
 
@@ -130,7 +129,7 @@ bool PopStoreWin::init(std::function<void()> callback) {
     if (!BaseUI::init()) return false;
     _callback = std::move(callback);
     if (!initWidget("PopStoreGold", 1)) return false;
-    if (MainView* map = Global::mainView) {
+    if (BaseUI* map = PublicPopWin::worldMapRoot()) {
         setVec(window_kit::worldCentre(map->getWidgetByName("MapView_btn_14")));
     }
     loadRes();

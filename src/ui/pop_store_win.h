@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-#include "app/pay.h"
+#include "foundation/pay.h"
 #include "ui/pay_pop_win.h"
 
 class PopStoreWin : public PayPopWin {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <string>
 
-#include "app/game_custom_event.h"
-#include "app/global.h"
-#include "app/sound_mgr.h"
+#include "base/game_custom_event.h"
+#include "foundation/global.h"
+#include "foundation/sound_mgr.h"
 #include "data/sys.h"
 #include "engine/action.h"
 #include "engine/action_camera.h"
@@ -19,7 +19,6 @@
 #include "player/user_data.h"
 #include "ui/public_pop_win.h"
 #include "ui/window_kit.h"
-#include "world/main_view.h"
 
 using namespace engine;
 
@@ -76,7 +75,7 @@ bool PopStrengthenWin::init(int piece, std::function<void()> done) {
     _done = std::move(done);
     _selected = std::clamp(piece, 1, kPieceCount);
     if (!initWidget("PopStrengthen", kLayoutZ, kLayoutTag)) return false;
-    if (MainView* map = Global::mainView) {
+    if (BaseUI* map = PublicPopWin::worldMapRoot()) {
         setVec(window_kit::worldCentre(map->getWidgetByName("MapView_btn_18")));
     }
     loadRes();

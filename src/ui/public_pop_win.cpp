@@ -2,21 +2,11 @@
 
 #include <algorithm>
 
-#include "app/game_custom_event.h"
-#include "app/global.h"
+#include "base/game_custom_event.h"
 #include "engine/director.h"
 #include "engine/layer.h"
 #include "engine/log.h"
 #include "engine/scene.h"
-#include "scene/board_view.h"
-#include "scene/continue_play_pop_win.h"
-#include "scene/failed_pop_win.h"
-#include "scene/first_pass_pop_win.h"
-#include "scene/start_game_pop_win.h"
-#include "scene/target_pop_win.h"
-#include "scene/victory_pop_win.h"
-#include "world/main_view.h"
-#include "world/story_view.h"
 
 using namespace engine;
 
@@ -54,9 +44,31 @@ const std::vector<WinKindInfo> kTable = {
     {WinKind::Question, "showQuestion", "PopQuestion", "PopQuestion", U::Unique},
 };
 
-std::vector<PublicPopWin::WinFactory>& factories() {
-    static std::vector<PublicPopWin::WinFactory> list(kTable.size());
+std::vector<PublicPopWin::WinBuilder>& builders() {
+    static std::vector<PublicPopWin::WinBuilder> list(kTable.size());
     return list;
+}
+
+PublicPopWin::SceneRoots& sceneRoots() {
+    static PublicPopWin::SceneRoots roots;
+    return roots;
+}
+
+BaseUI* rootOf(const std::function<BaseUI*()>& root) {
+    return root ? root() : nullptr;
+}
+
+// The kind's builder; null (one log line) when no module registered the kind.
+const PublicPopWin::WinBuilder* builderOf(WinKind kind) {
+    const PublicPopWin::WinBuilder& builder = builders()[static_cast<std::size_t>(kind)];
+    if (builder) return &builder;
+    log("PublicPopWin::%s: no window of this kind is available", PublicPopWin::kindInfo(kind).operation);
+    return nullptr;
+}
+
+BaseUI* build(WinKind kind, const PublicPopWin::WinArgs& args) {
+    const PublicPopWin::WinBuilder* builder = builderOf(kind);
+    return builder ? (*builder)(args) : nullptr;
 }
 
 void showMaskOf(BaseUI* win, bool shown) {
@@ -74,9 +86,21 @@ const WinKindInfo& PublicPopWin::kindInfo(WinKind kind) {
 }
 
 Node* PublicPopWin::windowParent() {
-    if (Global::mainView) return Global::mainView;
-    if (Global::boardView) return Global::boardView;
+    if (BaseUI* map = worldMapRoot()) return map;
+    if (BaseUI* battle = battleRoot()) return battle;
     return Director::getInstance()->getRunningScene();  // the loading screen, tools
+}
+
+void PublicPopWin::setSceneRoots(SceneRoots roots) {
+    sceneRoots() = std::move(roots);
+}
+
+BaseUI* PublicPopWin::worldMapRoot() {
+    return rootOf(sceneRoots().worldMap);
+}
+
+BaseUI* PublicPopWin::battleRoot() {
+    return rootOf(sceneRoots().battle);
 }
 
 BaseUI* PublicPopWin::openWindow(BaseUI* win, WinKind kind) {
@@ -100,18 +124,23 @@ BaseUI* PublicPopWin::openWindow(BaseUI* win, WinKind kind) {
     return win;
 }
 
+void PublicPopWin::registerBuilder(WinKind kind, WinBuilder builder) {
+    builders()[static_cast<std::size_t>(kind)] = std::move(builder);
+}
+
 void PublicPopWin::registerWindow(WinKind kind, WinFactory factory) {
-    factories()[static_cast<std::size_t>(kind)] = std::move(factory);
+    if (!factory) {
+        registerBuilder(kind, {});
+        return;
+    }
+    registerBuilder(kind, [factory = std::move(factory)](const WinArgs& args) { return factory(args.first, args.second); });
 }
 
 BaseUI* PublicPopWin::showRegistered(WinKind kind, int first, int second) {
-    const WinFactory& factory = factories()[static_cast<std::size_t>(kind)];
-    if (!factory) {
-        log("PublicPopWin::%s: no window of this kind is available", kindInfo(kind).operation);
-        return nullptr;
-    }
+    const WinBuilder* builder = builderOf(kind);
+    if (!builder) return nullptr;
     if (isUniqueOpen(kind)) return nullptr;
-    return openWindow(factory(first, second), kind);
+    return openWindow((*builder)({first, second, {}}), kind);
 }
 
 PopQuestion* PublicPopWin::showQuestion(const Question& question, PopQuestion::Answered answered) {
@@ -121,37 +150,35 @@ PopQuestion* PublicPopWin::showQuestion(const Question& question, PopQuestion::A
 }
 
 BaseUI* PublicPopWin::showTargetWin(MapLimit limit) {
-    return openWindow(TargetPopWin::create(limit, nullptr), WinKind::Target);
+    return openWindow(build(WinKind::Target, {static_cast<int>(limit), 0, {}}), WinKind::Target);
 }
 
 BaseUI* PublicPopWin::showStartGameWin() {
     // A start window already open means this one is dropped: check before building it, so its
     // construction (statistics, sounds) leaves no trace.
     if (isUniqueOpen(WinKind::StartGame)) return nullptr;
-    return openWindow(StartGamePopWin::create(nullptr), WinKind::StartGame);
+    return openWindow(build(WinKind::StartGame, {}), WinKind::StartGame);
 }
 
 BaseUI* PublicPopWin::showVictoryWin(WinCallback callback) {
-    return openWindow(VictoryPopWin::create(std::move(callback)), WinKind::Victory);
+    return openWindow(build(WinKind::Victory, {0, 0, std::move(callback)}), WinKind::Victory);
 }
 
 BaseUI* PublicPopWin::showFailWin(WinCallback callback) {
     if (isUniqueOpen(WinKind::Fail)) return nullptr;
-    return openWindow(FailedPopWin::create(std::move(callback)), WinKind::Fail);
+    return openWindow(build(WinKind::Fail, {0, 0, std::move(callback)}), WinKind::Fail);
 }
 
 BaseUI* PublicPopWin::showContinuePlayWin(WinCallback callback, bool) {
-    return openWindow(ContinuePlayPopWin::create(std::move(callback)), WinKind::ContinuePlay);
+    return openWindow(build(WinKind::ContinuePlay, {0, 0, std::move(callback)}), WinKind::ContinuePlay);
 }
 
 BaseUI* PublicPopWin::showFirstPassWin(int type) {
-    return openWindow(FirstPassPopWin::create(type), WinKind::FirstPass);
+    return openWindow(build(WinKind::FirstPass, {type, 0, {}}), WinKind::FirstPass);
 }
 
 BaseUI* PublicPopWin::showStoryWin(int chapter, WinCallback callback) {
-    StoryView* story = StoryView::create(chapter);
-    if (story) story->setOnClosed(std::move(callback));
-    return openWindow(story, WinKind::Story);
+    return openWindow(build(WinKind::Story, {chapter, 0, std::move(callback)}), WinKind::Story);
 }
 
 void PublicPopWin::closePopWin() {

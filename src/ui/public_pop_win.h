@@ -73,14 +73,36 @@ public:
     // Returns the window, or null when it was null or dropped.
     static BaseUI* openWindow(BaseUI* win, WinKind kind);
 
-    // --- Kinds whose windows are built elsewhere (store, strengthening, offers, ...) ---
-    // The module of a kind registers how to build its window from the arguments its show
-    // operation passes on (piece, prop id, page; source and gift id ...), 0 when unused.
+    // --- Kinds whose windows are built by their own modules ---
+    // The window manager knows no window class: each module registers how to build the window of
+    // its kind, and the application registers the level and story windows at launch and at every
+    // reset (the economy windows: registerEconomyWindows). An opener hands the builder the
+    // arguments of its show operation (piece, prop id, page, chapter, limit; source and gift id),
+    // 0 when unused, and the one-shot callback the window keeps.
+    struct WinArgs {
+        int first = 0;
+        int second = 0;
+        WinCallback callback;
+    };
+    using WinBuilder = std::function<BaseUI*(const WinArgs& args)>;
+    static void registerBuilder(WinKind kind, WinBuilder builder);  // empty: forgets the kind's builder
+    // The same for builders that take only the two integer arguments.
     using WinFactory = std::function<BaseUI*(int first, int second)>;
     static void registerWindow(WinKind kind, WinFactory factory);  // empty: forgets the kind's factory
-    // Builds the kind's window through its factory and opens it; null (one log line) when no
-    // factory is registered or it built nothing.
+    // Builds the kind's window through its builder and opens it; null (one log line) when none
+    // is registered or it built nothing.
     static BaseUI* showRegistered(WinKind kind, int first = 0, int second = 0);
+
+    // --- The scene roots windows open on ---
+    // The live world map's and battle's roots (Global::mainView, Global::boardView) as windows:
+    // only the application knows their classes, so it installs these with its scene flow.
+    struct SceneRoots {
+        std::function<BaseUI*()> worldMap;
+        std::function<BaseUI*()> battle;
+    };
+    static void setSceneRoots(SceneRoots roots);
+    static BaseUI* worldMapRoot();  // null when no world map is live (or none is installed)
+    static BaseUI* battleRoot();    // null when no battle is live (or none is installed)
 
     // --- Show operations of the level windows ---
     static BaseUI* showTargetWin(MapLimit limit);

@@ -1,11 +1,10 @@
 #include "ui/setting_pop_win.h"
 
-#include "app/global.h"
-#include "app/sound_mgr.h"
+#include "foundation/global.h"
+#include "foundation/sound_mgr.h"
 #include "engine/ref.h"
 #include "ui/public_pop_win.h"
 #include "ui/window_kit.h"
-#include "world/main_view.h"
 
 using namespace engine;
 
@@ -30,7 +29,7 @@ bool SettingPopWin::init(std::function<void()> callback) {
     if (!initWidget("PopSetting", 1)) return false;
     _battle = !window_kit::isWorldMapRunning();
     if (_battle) showBattleButtons();
-    if (MainView* map = Global::mainView) {
+    if (BaseUI* map = PublicPopWin::worldMapRoot()) {
         setVec(window_kit::worldCentre(map->getWidgetByName("MapView_btn_16")));
     }
     setMusicStatus();

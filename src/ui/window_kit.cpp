@@ -1,13 +1,13 @@
 #include "ui/window_kit.h"
 
-#include "app/global.h"
-#include "app/sound_mgr.h"
+#include "foundation/global.h"
+#include "foundation/sound_mgr.h"
 #include "engine/action_timeline.h"
 #include "engine/director.h"
 #include "engine/layout_loader.h"
 #include "engine/node.h"
 #include "engine/scene.h"
-#include "world/effects.h"
+#include "ui/effects.h"
 
 using namespace engine;
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/game_custom_event.h"
+#include "base/game_custom_event.h"
 #include "board/random.h"
 #include "engine/action.h"
 #include "engine/log.h"

@@ -4,7 +4,7 @@
 // end-of-level check ("CheckGameOver"); type 2 follows the award window and ends in the victory
 // window. Paying, a failed purchase and declining all end the same way, exactly once.
 
-#include "app/pay.h"
+#include "foundation/pay.h"
 #include "ui/pay_pop_win.h"
 
 class WuShuangPopWin : public PayPopWin {

@@ -1,12 +1,12 @@
 #include "world/check_point.h"
 
-#include "app/sound_mgr.h"
+#include "foundation/sound_mgr.h"
 #include "engine/action.h"
 #include "engine/action_instant.h"
 #include "engine/action_interval.h"
 #include "engine/button.h"
 #include "engine/sprite.h"
-#include "world/effects.h"
+#include "ui/effects.h"
 
 using namespace engine;
 

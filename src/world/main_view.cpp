@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "app/game_custom_event.h"
-#include "app/global.h"
-#include "app/jni_util.h"
-#include "app/sound_mgr.h"
+#include "base/game_custom_event.h"
+#include "foundation/global.h"
+#include "foundation/jni_util.h"
+#include "foundation/sound_mgr.h"
 #include "data/sys.h"
 #include "data/sys_map.h"
 #include "engine/action.h"
@@ -32,7 +32,7 @@
 #include "ui/public_pop_win.h"
 #include "world/check_point.h"
 #include "world/ct_page_view.h"
-#include "world/effects.h"
+#include "ui/effects.h"
 
 using namespace engine;
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <utility>
 
-#include "app/global.h"
-#include "app/sound_mgr.h"
+#include "foundation/global.h"
+#include "foundation/sound_mgr.h"
 #include "engine/action.h"
 #include "engine/action_instant.h"
 #include "engine/action_interval.h"
@@ -21,7 +21,7 @@
 #include "engine/sprite.h"
 #include "engine/touch.h"
 #include "player/user_data.h"
-#include "world/effects.h"
+#include "ui/effects.h"
 #include "world/main_view.h"
 
 using namespace engine;

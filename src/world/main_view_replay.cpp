@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/global.h"
-#include "app/sound_mgr.h"
+#include "foundation/global.h"
+#include "foundation/sound_mgr.h"
 #include "engine/action.h"
 #include "engine/action_instant.h"
 #include "engine/action_interval.h"
@@ -15,12 +15,12 @@
 #include "engine/layout.h"
 #include "engine/particle_system.h"
 #include "engine/sprite.h"
-#include "guide/guide_art.h"
+#include "ui/guide_art.h"
 #include "player/user_data.h"
 #include "ui/public_pop_win.h"
 #include "world/check_point.h"
 #include "world/ct_page_view.h"
-#include "world/effects.h"
+#include "ui/effects.h"
 #include "world/main_view.h"
 
 using namespace engine;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/global.h"
+#include "foundation/global.h"
 #include "data/sys_dialogue.h"
 #include "engine/action.h"
 #include "engine/action_instant.h"
@@ -38,6 +38,14 @@ constexpr int kStoryTextSize = 24;
 
 StoryView* StoryView::create(int chapter) {
     return createAutoreleased<StoryView>(chapter);
+}
+
+void StoryView::registerWindow() {
+    PublicPopWin::registerBuilder(WinKind::Story, [](const PublicPopWin::WinArgs& args) -> BaseUI* {
+        StoryView* story = StoryView::create(args.first);
+        if (story) story->setOnClosed(args.callback);
+        return story;
+    });
 }
 
 bool StoryView::init(int chapter) {

@@ -31,6 +31,8 @@ public:
 
     // --- Creation ---
     static StoryView* create(int chapter);  // autoreleased; chapter below 1 counts as 1
+    // Registers this window as the one PublicPopWin builds for WinKind::Story.
+    static void registerWindow();
     bool init(int chapter);
     void showStory();  // builds the contents and starts the reveal (init calls it)
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "app/channel.h"
-#include "app/global.h"
-#include "app/sound_mgr.h"
+#include "foundation/channel.h"
+#include "foundation/global.h"
+#include "foundation/sound_mgr.h"
 #include "player/user_data.h"
 #include "support/profile_sandbox.h"
 

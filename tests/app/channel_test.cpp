@@ -4,8 +4,8 @@
 #include <thread>
 #include <vector>
 
-#include "app/channel.h"
-#include "app/game_custom_event.h"
+#include "foundation/channel.h"
+#include "base/game_custom_event.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/channel.h"
+#include "foundation/channel.h"
 #include "app/game_application.h"
 #include "app/launch_fixture.h"
 #include "board/random.h"

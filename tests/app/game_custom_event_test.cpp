@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/game_custom_event.h"
+#include "base/game_custom_event.h"
 #include "support/log_capture.h"
 
 namespace {

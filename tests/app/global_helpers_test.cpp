@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "app/global.h"
+#include "foundation/global.h"
 #include "data/sys_map.h"
 #include "engine/file_utils.h"
 #include "engine/rich_text.h"

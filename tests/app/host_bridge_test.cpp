@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "app/channel.h"
-#include "app/host_bridge.h"
-#include "app/jni_util.h"
-#include "app/pay.h"
+#include "foundation/channel.h"
+#include "foundation/host_bridge.h"
+#include "foundation/jni_util.h"
+#include "foundation/pay.h"
 #include "player/user_data.h"
 #include "support/fake_host.h"
 #include "support/log_capture.h"

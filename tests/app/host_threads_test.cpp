@@ -15,13 +15,13 @@
 #include <thread>
 #include <vector>
 
-#include "app/channel.h"
-#include "app/game_custom_event.h"
-#include "app/global.h"
-#include "app/iap_jni.h"
+#include "foundation/channel.h"
+#include "base/game_custom_event.h"
+#include "foundation/global.h"
+#include "foundation/iap_jni.h"
 #include "app/launch_fixture.h"
-#include "app/pay.h"
-#include "app/sound_mgr.h"
+#include "foundation/pay.h"
+#include "foundation/sound_mgr.h"
 #include "engine/audio.h"
 #include "player/user_data.h"
 

@@ -9,7 +9,7 @@
 
 #include "app/game_application.h"
 #include "app/game_globals.h"
-#include "app/global.h"
+#include "foundation/global.h"
 #include "app/loading.h"
 #include "engine/director.h"
 #include "engine/file_utils.h"

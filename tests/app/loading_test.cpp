@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "app/global.h"
+#include "foundation/global.h"
 #include "app/launch_fixture.h"
 #include "app/loading.h"
 #include "engine/scene.h"

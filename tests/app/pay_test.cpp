@@ -9,11 +9,11 @@
 #include <tuple>
 #include <vector>
 
-#include "app/channel.h"
-#include "app/global.h"
-#include "app/iap_jni.h"
-#include "app/pay.h"
-#include "app/sound_mgr.h"
+#include "foundation/channel.h"
+#include "foundation/global.h"
+#include "foundation/iap_jni.h"
+#include "foundation/pay.h"
+#include "foundation/sound_mgr.h"
 #include "player/user_data.h"
 #include "support/fake_host.h"
 #include "support/log_capture.h"

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/res.h"
+#include "foundation/res.h"
 #include "engine/animate.h"
 #include "engine/sprite.h"
 #include "support/log_capture.h"

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "app/sound_mgr.h"
+#include "foundation/sound_mgr.h"
 #include "player/user_data.h"
 #include "support/log_capture.h"
 #include "support/profile_sandbox.h"

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "app/sound_mgr.h"
+#include "foundation/sound_mgr.h"
 #include "battle/enemy_grid.h"
 #include "board/random.h"
 #include "data/sys_map.h"

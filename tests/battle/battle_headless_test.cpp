@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/game_custom_event.h"
+#include "base/game_custom_event.h"
 #include "battle/battle_art.h"
 #include "battle/enemy_board.h"
 #include "battle/enemy_grid.h"

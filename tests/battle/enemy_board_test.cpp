@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/game_custom_event.h"
-#include "app/global.h"
+#include "base/game_custom_event.h"
+#include "foundation/global.h"
 #include "battle/battle_art.h"
 #include "battle/enemy_grid.h"
 #include "battle/enemy_item.h"

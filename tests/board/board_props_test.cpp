@@ -5,7 +5,7 @@
 #include <cmath>
 #include <set>
 
-#include "app/game_custom_event.h"
+#include "base/game_custom_event.h"
 #include "board/map_board.h"
 #include "board/map_grid.h"
 #include "board/map_item.h"

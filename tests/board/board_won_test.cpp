@@ -2,7 +2,7 @@
 // and the won level's bonus time and stars.
 #include <gtest/gtest.h>
 
-#include "app/game_custom_event.h"
+#include "base/game_custom_event.h"
 #include "board/map_board.h"
 #include "board/map_grid.h"
 #include "board/map_item.h"

@@ -11,7 +11,7 @@
 #include <map>
 #include <set>
 
-#include "app/global.h"
+#include "foundation/global.h"
 #include "shipped_content.h"
 
 namespace {

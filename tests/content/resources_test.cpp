@@ -18,9 +18,9 @@
 #include <vector>
 
 #include "app/game_application.h"
-#include "app/global.h"
+#include "foundation/global.h"
 #include "app/loading.h"
-#include "app/sound_mgr.h"
+#include "foundation/sound_mgr.h"
 #include "battle/enemy_item.h"
 #include "board/map_board.h"
 #include "data/sys.h"

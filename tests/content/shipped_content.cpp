@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/global.h"
+#include "foundation/global.h"
 #include "data/sys.h"
 #include "engine/file_utils.h"
 #include "engine/ref.h"

@@ -7,7 +7,7 @@
 #include <array>
 #include <numeric>
 
-#include "app/global.h"
+#include "foundation/global.h"
 #include "data/sys_dialogue.h"
 #include "data/sys_level_info.h"
 #include "data/formats/catalogue_json.h"

@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/global.h"
+#include "foundation/global.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <set>
 
-#include "app/global.h"
+#include "foundation/global.h"
 #include "data/sys.h"
 #include "data/sys_level_info.h"
 #include "data/sys_map.h"

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "app/res.h"
+#include "foundation/res.h"
 #include "assets.h"
 #include "engine/file_utils.h"
 #include "engine/label.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/jni_util.h"
-#include "app/pay.h"
+#include "foundation/jni_util.h"
+#include "foundation/pay.h"
 #include "desktop_dialogs.h"
 #include "engine/director.h"
 #include "support/engine_test.h"

@@ -15,9 +15,9 @@
 
 #include <sys/stat.h>
 
-#include "app/game_custom_event.h"
-#include "app/global.h"
-#include "app/pay.h"
+#include "base/game_custom_event.h"
+#include "foundation/global.h"
+#include "foundation/pay.h"
 #include "app_run.h"
 #include "desktop_fixture.h"
 #include "engine/audio.h"

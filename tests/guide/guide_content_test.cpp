@@ -7,11 +7,11 @@
 #include <set>
 #include <string>
 
-#include "app/global.h"
+#include "foundation/global.h"
 #include "engine/action_timeline.h"
 #include "engine/layout_loader.h"
 #include "engine/rich_text.h"
-#include "guide/guide_art.h"
+#include "ui/guide_art.h"
 #include "guide/new_guild.h"
 #include "ui/window_fixture.h"
 

@@ -4,7 +4,7 @@
 // highlight for a tap step, a tap anywhere for the others. Header only, so that any suite that
 // plays guided levels through the battle scene can follow the guides.
 
-#include "app/global.h"
+#include "foundation/global.h"
 #include "board/map_board.h"
 #include "engine/clipping_node.h"
 #include "engine/types.h"

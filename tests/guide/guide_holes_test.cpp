@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "app/game_custom_event.h"
+#include "base/game_custom_event.h"
 #include "battle/enemy_board.h"
 #include "battle/enemy_grid.h"
 #include "battle/enemy_item.h"

@@ -6,13 +6,13 @@
 
 #include <algorithm>
 
-#include "app/game_custom_event.h"
+#include "base/game_custom_event.h"
 #include "board/map_grid.h"
 #include "board/map_item.h"
 #include "engine/director.h"
 #include "engine/scale9_sprite.h"
 #include "engine/sprite.h"
-#include "guide/guide_art.h"
+#include "ui/guide_art.h"
 #include "guide/guide_fixture.h"
 #include "player/user_data.h"
 #include "support/board_setup.h"

@@ -12,7 +12,7 @@
 #include "engine/rich_text.h"
 #include "engine/scale9_sprite.h"
 #include "engine/sprite.h"
-#include "guide/guide_art.h"
+#include "ui/guide_art.h"
 #include "guide/guide_fixture.h"
 #include "guide/strengthen_guide.h"
 #include "scene/failed_pop_win.h"

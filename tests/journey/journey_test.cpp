@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/global.h"
+#include "foundation/global.h"
 #include "engine/file_utils.h"
 #include "journey.h"
 #include "player/user_data.h"

@@ -15,7 +15,7 @@
 #include "support/director_helpers.h"
 #include "ui/public_pop_win.h"
 #include "ui/window_fixture.h"
-#include "world/dialogue_layer.h"
+#include "scene/dialogue_layer.h"
 
 class MapBoard;
 

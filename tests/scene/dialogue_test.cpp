@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/sound_mgr.h"
+#include "foundation/sound_mgr.h"
 #include "battle/enemy_board.h"
 #include "data/sys_dialogue.h"
 #include "engine/file_utils.h"
@@ -12,7 +12,7 @@
 #include "scene/target_pop_win.h"
 #include "support/temp_dir.h"
 #include "world/ct_dialogue_box.h"
-#include "world/dialogue_layer.h"
+#include "scene/dialogue_layer.h"
 
 using namespace engine;
 using testsupport::advanceSeconds;

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/pay.h"
+#include "foundation/pay.h"
 #include "battle/enemy_board.h"
 #include "player/user_data.h"
 #include "scene/battle_fixture.h"

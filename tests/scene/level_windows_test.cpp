@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "app/channel.h"
-#include "app/game_custom_event.h"
-#include "app/pay.h"
+#include "foundation/channel.h"
+#include "base/game_custom_event.h"
+#include "foundation/pay.h"
 #include "engine/director.h"
 #include "engine/layer.h"
 #include "engine/text.h"

@@ -1,6 +1,6 @@
 #include "sim/sim_fixture.h"
 
-#include "app/global.h"
+#include "foundation/global.h"
 #include "scene/board_view.h"
 #include "scene/target_pop_win.h"
 #include "ui/public_pop_win.h"

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/game_application.h"
-#include "app/sound_mgr.h"
+#include "foundation/sound_mgr.h"
 #include "board/grid_fence.h"
 #include "board/map_board.h"
 #include "board/map_grid.h"

@@ -3,7 +3,7 @@
 // spent one unit at a time or given as a plus piece gives it (each step refreshes the limit
 // display as in play), and a reward box offered to the next board of level 1.
 
-#include "app/global.h"
+#include "foundation/global.h"
 #include "board/map_board.h"
 
 namespace testsupport {

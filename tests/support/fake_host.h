@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/host_bridge.h"
+#include "foundation/host_bridge.h"
 
 namespace testsupport {
 

@@ -1,7 +1,7 @@
 #include "support/profile_sandbox.h"
 
-#include "app/channel.h"
-#include "app/game_custom_event.h"
+#include "foundation/channel.h"
+#include "base/game_custom_event.h"
 #include "app/game_globals.h"
 #include "data/sys.h"
 #include "engine/file_utils.h"

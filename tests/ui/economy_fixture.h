@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "app/global.h"
-#include "app/iap_jni.h"
+#include "foundation/global.h"
+#include "foundation/iap_jni.h"
 #include "engine/director.h"
 #include "engine/node.h"
 #include "engine/scene.h"

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/game_custom_event.h"
+#include "base/game_custom_event.h"
 #include "engine/action.h"
 #include "engine/button.h"
 #include "engine/layer.h"

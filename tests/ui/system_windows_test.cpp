@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/sound_mgr.h"
+#include "foundation/sound_mgr.h"
 #include "engine/audio.h"
 #include "engine/file_utils.h"
 #include "engine/image_view.h"

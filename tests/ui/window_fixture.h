@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/game_globals.h"
-#include "app/global.h"
+#include "foundation/global.h"
 #include "engine/audio.h"
 #include "engine/director.h"
 #include "engine/file_utils.h"

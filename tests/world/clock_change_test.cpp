@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "app/global.h"
+#include "foundation/global.h"
 #include "player/user_data.h"
 #include "world/main_view.h"
 #include "world/world_fixture.h"

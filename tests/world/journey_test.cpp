@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/game_application.h"
-#include "app/global.h"
+#include "foundation/global.h"
 #include "board/map_board.h"
 #include "data/sys_map.h"
 #include "app/loading.h"

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/global.h"
-#include "app/sound_mgr.h"
+#include "foundation/global.h"
+#include "foundation/sound_mgr.h"
 #include "engine/director.h"
 #include "engine/file_utils.h"
 #include "engine/label.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/global.h"
+#include "foundation/global.h"
 #include "engine/node.h"
 #include "engine/rich_text.h"
 #include "engine/text.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/global.h"
+#include "foundation/global.h"
 #include "engine/label.h"
 #include "engine/text.h"
 #include "player/user_data.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/global.h"
+#include "foundation/global.h"
 #include "data/sys.h"
 #include "engine/button.h"
 #include "player/user_data.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/global.h"
+#include "foundation/global.h"
 #include "engine/layout.h"
 #include "engine/sprite.h"
 #include "engine/text.h"

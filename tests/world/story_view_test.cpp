@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/global.h"
+#include "foundation/global.h"
 #include "engine/clipping_node.h"
 #include "engine/file_utils.h"
 #include "engine/sprite.h"

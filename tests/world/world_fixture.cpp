@@ -4,8 +4,8 @@
 
 #include "app/game_application.h"
 #include "app/game_globals.h"
-#include "app/global.h"
-#include "app/jni_util.h"
+#include "foundation/global.h"
+#include "foundation/jni_util.h"
 #include "engine/button.h"
 #include "engine/director.h"
 #include "engine/file_utils.h"

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "app/global.h"
+#include "foundation/global.h"
 #include "board/map_board.h"
 #include "engine/director.h"
 #include "guide/new_guide_item.h"
@@ -15,7 +15,7 @@
 #include "scene/first_pass_pop_win.h"
 #include "scene/victory_pop_win.h"
 #include "ui/public_pop_win.h"
-#include "world/dialogue_layer.h"
+#include "scene/dialogue_layer.h"
 
 using namespace engine;
 

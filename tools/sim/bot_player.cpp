@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "app/global.h"
+#include "foundation/global.h"
 #include "board/map_board.h"
 #include "bots.h"
 #include "engine/director.h"
@@ -19,7 +19,7 @@
 #include "scene/victory_pop_win.h"
 #include "touch_trace.h"
 #include "ui/public_pop_win.h"
-#include "world/dialogue_layer.h"
+#include "scene/dialogue_layer.h"
 
 namespace {
 

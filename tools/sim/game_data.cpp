@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "app/global.h"
+#include "foundation/global.h"
 #include "data/formats/catalogue_json.h"
 #include "data/formats/level_binary.h"
 #include "data/formats/outside_input.h"

@@ -4,7 +4,7 @@
 #include <ctime>
 #include <string>
 
-#include "app/global.h"
+#include "foundation/global.h"
 #include "battle/enemy_board.h"
 #include "board/map_board.h"
 #include "board/map_grid.h"

@@ -5,12 +5,12 @@
 #include <memory>
 #include <string>
 
-#include "app/channel.h"
+#include "foundation/channel.h"
 #include "app/game_application.h"
-#include "app/game_custom_event.h"
-#include "app/global.h"
+#include "base/game_custom_event.h"
+#include "foundation/global.h"
 #include "app/loading.h"
-#include "app/sound_mgr.h"
+#include "foundation/sound_mgr.h"
 #include "board/board_host.h"
 #include "board/map_board.h"
 #include "board/random.h"

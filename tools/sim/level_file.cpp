@@ -4,7 +4,7 @@
 #include <fstream>
 #include <vector>
 
-#include "app/global.h"
+#include "foundation/global.h"
 #include "data/formats/level_binary.h"
 #include "data/formats/outside_input.h"
 #include "leveltool/level_check.h"

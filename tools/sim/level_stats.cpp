@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <map>
 
-#include "app/global.h"
+#include "foundation/global.h"
 
 namespace {
 

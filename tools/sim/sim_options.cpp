@@ -4,7 +4,7 @@
 #include <set>
 #include <string_view>
 
-#include "app/global.h"
+#include "foundation/global.h"
 #include "data/formats/outside_input.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "app/game_globals.h"
-#include "app/global.h"
+#include "foundation/global.h"
 #include "board/random.h"
 #include "engine/audio.h"
 #include "engine/clock.h"

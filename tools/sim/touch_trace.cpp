@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string_view>
 
-#include "app/global.h"
+#include "foundation/global.h"
 #include "data/formats/outside_input.h"
 #include "engine/director.h"
 #include "engine/glview.h"

@@ -7,7 +7,7 @@
 #include <sys/stat.h>
 
 #include "app/game_application.h"
-#include "app/global.h"
+#include "foundation/global.h"
 #include "battle/enemy_board.h"
 #include "board/map_board.h"
 #include "board/random.h"

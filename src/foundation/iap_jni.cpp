@@ -1,8 +1,8 @@
-#include "app/iap_jni.h"
+#include "foundation/iap_jni.h"
 
-#include "app/channel.h"
-#include "app/global.h"
-#include "app/pay.h"
+#include "foundation/channel.h"
+#include "foundation/global.h"
+#include "foundation/pay.h"
 #include "engine/log.h"
 
 namespace {

@@ -1,7 +1,7 @@
-#include "app/jni_util.h"
+#include "foundation/jni_util.h"
 
-#include "app/host_bridge.h"
-#include "app/pay.h"
+#include "foundation/host_bridge.h"
+#include "foundation/pay.h"
 #include "engine/log.h"
 
 namespace {

@@ -1,9 +1,9 @@
-#include "world/dialogue_layer.h"
+#include "scene/dialogue_layer.h"
 
 #include <algorithm>
 
-#include "app/global.h"
-#include "app/sound_mgr.h"
+#include "foundation/global.h"
+#include "foundation/sound_mgr.h"
 #include "data/sys_dialogue.h"
 #include "engine/button.h"
 #include "engine/director.h"

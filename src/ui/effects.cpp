@@ -1,4 +1,4 @@
-#include "world/effects.h"
+#include "ui/effects.h"
 
 #include "engine/action.h"
 #include "engine/action_instant.h"

@@ -1,4 +1,4 @@
-#include "app/global.h"
+#include "foundation/global.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -18,38 +18,16 @@
 
 int Global::currMapId = 1;
 
-namespace {
-constexpr int kChapterSizes[Global::kChapterCount] = {10, 12, 15, 15};
-
-// Levels in all chapters before chapter (1-based).
-int levelsBeforeChapter(int chapter) {
-    int total = 0;
-    for (int c = 1; c < chapter && c <= Global::kChapterCount; ++c) total += kChapterSizes[c - 1];
-    return total;
-}
-
-// Chapter of a level id taken literally (no "0 means current" rule).
-int chapterOfLevel(int id) {
-    int last = 0;
-    for (int chapter = 1; chapter <= Global::kChapterCount; ++chapter) {
-        last += kChapterSizes[chapter - 1];
-        if (id <= last) return chapter;
-    }
-    return Global::kChapterCount;
-}
-}  // namespace
-
 int Global::getCurrChapter(int id) {
-    return chapterOfLevel(id == 0 ? currMapId : id);
+    return chapters::chapterOf(id == 0 ? currMapId : id);
 }
 
 int Global::getChapterCheckPointNum(int chapter) {
-    if (chapter < 1 || chapter > kChapterCount) return -1;
-    return kChapterSizes[chapter - 1];
+    return chapters::levelsIn(chapter);
 }
 
 int Global::getCheckIdInChapter(int id) {
-    return id - levelsBeforeChapter(chapterOfLevel(id));
+    return chapters::positionInChapter(id);
 }
 
 std::string Global::getChapterAndCheckStr() {
@@ -57,10 +35,7 @@ std::string Global::getChapterAndCheckStr() {
 }
 
 std::string Global::getSpecificChapterAndCheckStr(int id) {
-    if (id < 1 || id > kLevelCount) return "1-0";
-    char text[16];
-    std::snprintf(text, sizeof text, "%d-%d", getCurrChapter(id), getCheckIdInChapter(id));
-    return text;
+    return chapters::label(id);
 }
 
 // ---- The level being played ------------------------------------------------------------------
@@ -139,6 +114,48 @@ void Global::resetToLaunch() {
     purge();
 }
 
+// ---- Scene changes --------------------------------------------------------------------------
+
+namespace {
+Global::SceneFlow& sceneFlow() {
+    static Global::SceneFlow flow;
+    return flow;
+}
+
+Global::WorldMapBuilder& installedWorldMap() {
+    static Global::WorldMapBuilder builder;
+    return builder;
+}
+}  // namespace
+
+void Global::setSceneFlow(SceneFlow flow) {
+    sceneFlow() = std::move(flow);
+}
+
+int Global::changeScene(int origin, int chapter) {
+    if (!sceneFlow().changeScene) {
+        engine::log("Global::changeScene: no scene flow is installed (scene %d)", origin);
+        return origin;
+    }
+    return sceneFlow().changeScene(origin, chapter);
+}
+
+void Global::onPressReturn() {
+    if (!sceneFlow().onPressReturn) {
+        engine::log("Global::onPressReturn: no scene flow is installed");
+        return;
+    }
+    sceneFlow().onPressReturn();
+}
+
+void Global::setWorldMapBuilder(WorldMapBuilder builder) {
+    installedWorldMap() = std::move(builder);
+}
+
+const Global::WorldMapBuilder& Global::worldMapBuilder() {
+    return installedWorldMap();
+}
+
 // ---- Level lists and the star bar ------------------------------------------------------------
 
 bool Global::isNeedStoryWin(int id) {
@@ -158,7 +175,7 @@ int Global::getCurrStarsInChapter(int chapter) {
     if (size < 0) return 0;
     const UserData* profile = UserData::getInstance();
     const int lastWon = profile->getOldNextMapId() - 1;  // 0 when nothing was won
-    const int first = levelsBeforeChapter(chapter) + 1;
+    const int first = chapters::levelsBefore(chapter) + 1;
     const int last = std::min(first + size - 1, lastWon);  // a later chapter gets first > last
     int stars = 0;
     for (int level = first; level <= last; ++level) stars += profile->getOldMapStar(level);

@@ -1,4 +1,4 @@
-#include "app/game_custom_event.h"
+#include "base/game_custom_event.h"
 
 #include <algorithm>
 

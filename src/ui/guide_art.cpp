@@ -1,6 +1,6 @@
-#include "guide/guide_art.h"
+#include "ui/guide_art.h"
 
-#include "app/global.h"
+#include "foundation/global.h"
 #include "engine/action_timeline.h"
 #include "engine/clipping_node.h"
 #include "engine/director.h"

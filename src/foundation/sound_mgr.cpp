@@ -1,4 +1,4 @@
-#include "app/sound_mgr.h"
+#include "foundation/sound_mgr.h"
 
 #include <array>
 #include <memory>

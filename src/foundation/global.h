@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "base/chapters.h"
 #include "engine/types.h"
 
 class BoardView;
@@ -35,8 +36,8 @@ public:
     static int currMapId;  // level being played or selected, 1..52 over the whole game (starts at 1)
 
     // --- Chapters: levels 1..52 in four chapters of 10, 12, 15 and 15 levels ---
-    static constexpr int kLevelCount = 52;   // levels in the game
-    static constexpr int kChapterCount = 4;  // chapters in the game
+    static constexpr int kLevelCount = chapters::kLevelCount;      // levels in the game
+    static constexpr int kChapterCount = chapters::kChapterCount;  // chapters in the game
 
     // Chapter 1..4 of level id (0 means currMapId); below 1 gives 1, above 52 gives 4.
     static int getCurrChapter(int id = 0);
@@ -71,18 +72,27 @@ public:
     static bool is_EnterNextPoint;   // moving on from a won level to the next; the back key waits
     static int quitPackageId;        // 1 while the gift-pack window is open as the exit-time offer
 
-    // --- Scene changes (scene_flow.cpp) ---
+    // --- Scene changes (the application's scene flow, app/scene_flow.cpp) ---
     // 1: the world map of chapter (0: the current one) replaces the running scene, the battle
     // loop stops and the open windows are dropped; 2: the battle scene of currMapId replaces
     // it. A scene that cannot be built changes nothing (one log line). Returns origin.
     static int changeScene(int origin, int chapter = 0);
+    // The back key: closes the newest window, or opens the settings window in a battle, or
+    // offers the exit on the world map and the loading screen. At most once a second.
+    static void onPressReturn();
+    // What changeScene and onPressReturn run. Only the application knows the scenes and the
+    // windows, so it installs its flow at launch and at every reset of the game's globals; with
+    // none installed both log one line and change nothing.
+    struct SceneFlow {
+        std::function<int(int origin, int chapter)> changeScene;
+        std::function<void()> onPressReturn;
+    };
+    static void setSceneFlow(SceneFlow flow);
     // The builder of the world-map scene: MainView::scene unless tools or tests install their own
     // (an empty builder restores it).
     using WorldMapBuilder = std::function<engine::Scene*(int chapter)>;
     static void setWorldMapBuilder(WorldMapBuilder builder);
-    // The back key: closes the newest window, or opens the settings window in a battle, or
-    // offers the exit on the world map and the loading screen. At most once a second.
-    static void onPressReturn();
+    static const WorldMapBuilder& worldMapBuilder();  // empty: the scene flow's own
 
     // --- Level lists ---
     static bool isNeedStoryWin(int id);        // the first level of a chapter (1, 11, 23, 38)

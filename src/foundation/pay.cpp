@@ -1,12 +1,12 @@
-#include "app/pay.h"
+#include "foundation/pay.h"
 
 #include <mutex>
 #include <utility>
 
-#include "app/channel.h"
-#include "app/game_custom_event.h"
-#include "app/global.h"
-#include "app/jni_util.h"
+#include "foundation/channel.h"
+#include "base/game_custom_event.h"
+#include "foundation/global.h"
+#include "foundation/jni_util.h"
 #include "data/sys.h"
 #include "engine/clock.h"
 #include "engine/log.h"

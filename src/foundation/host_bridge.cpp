@@ -1,10 +1,10 @@
-#include "app/host_bridge.h"
+#include "foundation/host_bridge.h"
 
 #include <algorithm>
 #include <fstream>
 #include <utility>
 
-#include "app/iap_jni.h"
+#include "foundation/iap_jni.h"
 #include "engine/clock.h"
 #include "engine/file_utils.h"
 #include "engine/log.h"

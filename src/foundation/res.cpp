@@ -1,4 +1,4 @@
-#include "app/res.h"
+#include "foundation/res.h"
 
 #include "engine/animate.h"
 #include "engine/file_utils.h"

@@ -1,11 +1,11 @@
-#include "app/channel.h"
+#include "foundation/channel.h"
 
 #include <algorithm>
 #include <climits>
 
-#include "app/game_custom_event.h"
-#include "app/global.h"
-#include "app/sound_mgr.h"
+#include "base/game_custom_event.h"
+#include "foundation/global.h"
+#include "foundation/sound_mgr.h"
 #include "engine/log.h"
 #include "player/user_data.h"
 

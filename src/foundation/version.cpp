@@ -1,4 +1,4 @@
-#include "app/version.h"
+#include "foundation/version.h"
 
 namespace app {
 const char* gameName() { return "Pellmoor"; }
