@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "app/global.h"
-#include "touch_trace.h"
+#include "robot/touch_trace.h"
 
 namespace {
 

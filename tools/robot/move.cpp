@@ -54,17 +54,23 @@ std::optional<Move> guidedMove(const MapBoard& board) {
     return Move{from, to};
 }
 
-std::optional<Move> hintedMove(MapBoard& board) {
+std::optional<Hint> boardHint(MapBoard& board) {
     const std::array<int, 3> saved = board.hintMove;
     const bool found = board.findNextMove();
-    // The hint names the pair {0, 1} and, for a line, the piece {2} that completes it.
+    // The hint names the pair {0, 1} and, for a line, the piece {2} that completes it (-1 else).
     const std::array<int, 3> hint = board.hintMove;
     board.hintMove = saved;
     if (!found) return std::nullopt;
-    if (hint[2] < 0) return Move{hint[0], hint[1]};
-    const int to = gapNextTo(hint[2], hint[0], hint[1]);
+    return Hint{Move{hint[0], hint[1]}, hint[2] < 0 ? -1 : hint[2]};
+}
+
+std::optional<Move> hintedMove(MapBoard& board) {
+    const std::optional<Hint> hint = boardHint(board);
+    if (!hint) return std::nullopt;
+    if (hint->mover < 0) return hint->pair;
+    const int to = gapNextTo(hint->mover, hint->pair.from, hint->pair.to);
     if (to < 0) return std::nullopt;
-    return Move{hint[2], to};
+    return Move{hint->mover, to};
 }
 
 std::optional<Move> nextMove(MapBoard& board) {

@@ -1,7 +1,8 @@
-#include "bots.h"
+#include "robot/bots.h"
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <utility>
 
 #include "battle/enemy_board.h"
@@ -10,6 +11,8 @@
 #include "board/map_board.h"
 #include "board/map_grid.h"
 #include "board/map_item.h"
+
+using robot::Move;
 
 namespace {
 
@@ -20,7 +23,7 @@ bool isGuided(const MapBoard& board) {
 }
 
 // The tutorial lets only its own swaps through (MapBoard::swapItem).
-bool guideAllows(const MapBoard& board, const Swap& swap) {
+bool guideAllows(const MapBoard& board, const Move& swap) {
     const MoveDirection dir = MapBoard::getMoveDirection(swap.from, swap.to);
     for (int slot = 0; slot < 2; ++slot) {
         const auto i = static_cast<std::size_t>(slot);
@@ -30,7 +33,7 @@ bool guideAllows(const MapBoard& board, const Swap& swap) {
 }
 
 // Both cells take part in a swap as a finger makes one (MapBoard::onTouchBegan, onTouchMoved).
-bool swappable(const MapBoard& board, const Swap& swap) {
+bool swappable(const MapBoard& board, const Move& swap) {
     const MapGrid* a = board.getGridByPos(swap.from);
     const MapGrid* b = board.getGridByPos(swap.to);
     return a && b && a->enableMove() && b->enableMove() && board.isNearBy(swap.from, swap.to);
@@ -190,15 +193,15 @@ void tallyLines(MapBoard& board, SwapOutcome& out) {
 
 // What a bot may play: the legal swaps; on a guided board with none, the swaps the guide teaches
 // (a player does what the finger shows).
-std::vector<Swap> candidateSwaps(MapBoard& board) {
-    std::vector<Swap> swaps = legalSwaps(board);
+std::vector<Move> candidateSwaps(MapBoard& board) {
+    std::vector<Move> swaps = legalSwaps(board);
     if (!swaps.empty() || !isGuided(board)) return swaps;
     for (int slot = 0; slot < 2; ++slot) {
         const int cell = board.guideCells[static_cast<std::size_t>(slot)];
         const MapGrid* from = board.getGridByPos(cell);
         const MapGrid* to =
             from ? from->getGridByDir(board.guideDirs[static_cast<std::size_t>(slot)]) : nullptr;
-        if (to && swappable(board, Swap{cell, to->pos})) swaps.push_back(Swap{cell, to->pos});
+        if (to && swappable(board, Move{cell, to->pos})) swaps.push_back(Move{cell, to->pos});
     }
     return swaps;
 }
@@ -206,8 +209,8 @@ std::vector<Swap> candidateSwaps(MapBoard& board) {
 class RandomBot : public Bot {
 public:
     explicit RandomBot(uint64_t seed) : _random(seed) {}
-    bool chooseSwap(MapBoard& board, Swap& swap) override {
-        const std::vector<Swap> swaps = candidateSwaps(board);
+    bool chooseSwap(MapBoard& board, Move& swap) override {
+        const std::vector<Move> swaps = candidateSwaps(board);
         if (swaps.empty()) return hintedSwap(board, swap);
         swap = swaps[static_cast<std::size_t>(_random.below(static_cast<int>(swaps.size())))];
         return true;
@@ -220,12 +223,12 @@ private:
 class GreedyBot : public Bot {
 public:
     explicit GreedyBot(uint64_t seed) : _random(seed) {}
-    bool chooseSwap(MapBoard& board, Swap& swap) override {
-        const std::vector<Swap> swaps = candidateSwaps(board);
+    bool chooseSwap(MapBoard& board, Move& swap) override {
+        const std::vector<Move> swaps = candidateSwaps(board);
         if (swaps.empty()) return hintedSwap(board, swap);
-        std::vector<Swap> best;
+        std::vector<Move> best;
         double bestValue = 0.0;
-        for (const Swap& s : swaps) {
+        for (const Move& s : swaps) {
             const double value = previewSwap(board, s).value();
             if (best.empty() || value > bestValue + 1e-9) {
                 best.assign(1, s);
@@ -251,8 +254,8 @@ double SwapOutcome::value() const {
            8.0 * captiveHits;
 }
 
-std::vector<Swap> legalSwaps(MapBoard& board) {
-    std::vector<Swap> swaps;
+std::vector<Move> legalSwaps(MapBoard& board) {
+    std::vector<Move> swaps;
     const bool guided = isGuided(board);
     for (MapGrid* cell : board.grids) {
         if (!cell->enableMove()) continue;
@@ -261,7 +264,7 @@ std::vector<Swap> legalSwaps(MapBoard& board) {
             if (!guided && (dir == MOVE_UP || dir == MOVE_LEFT)) continue;
             const MapGrid* n = cell->getGridByDir(dir);
             if (!n) continue;
-            const Swap swap{cell->pos, n->pos};
+            const Move swap{cell->pos, n->pos};
             if (guided && !guideAllows(board, swap)) continue;
             if (previewSwap(board, swap).kept) swaps.push_back(swap);
         }
@@ -269,7 +272,7 @@ std::vector<Swap> legalSwaps(MapBoard& board) {
     return swaps;
 }
 
-SwapOutcome previewSwap(MapBoard& board, const Swap& swap) {
+SwapOutcome previewSwap(MapBoard& board, const Move& swap) {
     SwapOutcome out;
     if (!swappable(board, swap)) return out;
     MapGrid* a = board.grids[static_cast<std::size_t>(swap.from)];
@@ -296,27 +299,25 @@ SwapOutcome previewSwap(MapBoard& board, const Swap& swap) {
     return out;
 }
 
-bool hintedSwap(MapBoard& board, Swap& swap) {
-    const std::array<int, 3> saved = board.hintMove;
-    bool found = board.findNextMove();
-    int from = board.hintMove[0], to = board.hintMove[1];
-    if (found && board.hintMove[2] >= 0) {
-        // A line move: the third cell steps into the gap next to the pair.
-        from = board.hintMove[2];
+bool hintedSwap(MapBoard& board, Move& swap) {
+    const std::optional<robot::Hint> hint = robot::boardHint(board);
+    if (!hint) return false;
+    int from = hint->pair.from, to = hint->pair.to;
+    if (hint->mover >= 0) {
+        from = hint->mover;
         to = -1;
         for (int dir : {MOVE_UP, MOVE_RIGHT, MOVE_DOWN, MOVE_LEFT}) {
             const MapGrid* n = board.grids[static_cast<std::size_t>(from)]->getGridByDir(dir);
-            if (n && n->pos != board.hintMove[0] && n->pos != board.hintMove[1] &&
-                previewSwap(board, Swap{from, n->pos}).kept) {
+            if (n && n->pos != hint->pair.from && n->pos != hint->pair.to &&
+                previewSwap(board, Move{from, n->pos}).kept) {
                 to = n->pos;
                 break;
             }
         }
     }
-    board.hintMove = saved;
-    found = found && from >= 0 && to >= 0;
-    if (found) swap = Swap{from, to};
-    return found;
+    if (from < 0 || to < 0) return false;
+    swap = Move{from, to};
+    return true;
 }
 
 uint64_t BotRandom::next() {
