@@ -96,6 +96,21 @@ TEST_F(BotsTest, PreviewReadsTheLinesASwapMakes) {
     EXPECT_FALSE(previewSwap(*board, robot::Move{0, 9}).kept);  // not neighbours
 }
 
+// The bots read each legal swap's outcome from the one scan that found it legal.
+TEST_F(BotsTest, EachLegalSwapComesWithTheOutcomeOfItsOwnPreview) {
+    const BoardState before(*board);
+    const std::vector<PreviewedSwap> previewed = previewLegalSwaps(*board);
+    ASSERT_EQ(previewed.size(), 3u);
+    for (const PreviewedSwap& p : previewed) {
+        const SwapOutcome alone = previewSwap(*board, p.swap);
+        EXPECT_TRUE(p.outcome.kept);
+        EXPECT_EQ(p.outcome.cleared, alone.cleared) << p.swap.from << "-" << p.swap.to;
+        EXPECT_EQ(p.outcome.specialsMade, alone.specialsMade) << p.swap.from << "-" << p.swap.to;
+        EXPECT_DOUBLE_EQ(p.outcome.value(), alone.value()) << p.swap.from << "-" << p.swap.to;
+    }
+    EXPECT_TRUE(BoardState(*board) == before);
+}
+
 TEST_F(BotsTest, GreedyTakesTheFiveWhateverItsSeed) {
     for (uint64_t seed = 1; seed <= 5; ++seed) {
         robot::Move swap;

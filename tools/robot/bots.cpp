@@ -192,16 +192,18 @@ void tallyLines(MapBoard& board, SwapOutcome& out) {
 }
 
 // What a bot may play: the legal swaps; on a guided board with none, the swaps the guide teaches
-// (a player does what the finger shows).
-std::vector<Move> candidateSwaps(MapBoard& board) {
-    std::vector<Move> swaps = legalSwaps(board);
+// (a player does what the finger shows). Those the preview has already refused, so they keep
+// their refused outcome, which a bot values at nothing.
+std::vector<PreviewedSwap> candidateSwaps(MapBoard& board) {
+    std::vector<PreviewedSwap> swaps = previewLegalSwaps(board);
     if (!swaps.empty() || !isGuided(board)) return swaps;
     for (int slot = 0; slot < 2; ++slot) {
         const int cell = board.guideCells[static_cast<std::size_t>(slot)];
         const MapGrid* from = board.getGridByPos(cell);
         const MapGrid* to =
             from ? from->getGridByDir(board.guideDirs[static_cast<std::size_t>(slot)]) : nullptr;
-        if (to && swappable(board, Move{cell, to->pos})) swaps.push_back(Move{cell, to->pos});
+        if (to && swappable(board, Move{cell, to->pos}))
+            swaps.push_back({Move{cell, to->pos}, SwapOutcome{}});
     }
     return swaps;
 }
@@ -210,9 +212,9 @@ class RandomBot : public Bot {
 public:
     explicit RandomBot(uint64_t seed) : _random(seed) {}
     bool chooseSwap(MapBoard& board, Move& swap) override {
-        const std::vector<Move> swaps = candidateSwaps(board);
+        const std::vector<PreviewedSwap> swaps = candidateSwaps(board);
         if (swaps.empty()) return hintedSwap(board, swap);
-        swap = swaps[static_cast<std::size_t>(_random.below(static_cast<int>(swaps.size())))];
+        swap = swaps[static_cast<std::size_t>(_random.below(static_cast<int>(swaps.size())))].swap;
         return true;
     }
 
@@ -224,17 +226,17 @@ class GreedyBot : public Bot {
 public:
     explicit GreedyBot(uint64_t seed) : _random(seed) {}
     bool chooseSwap(MapBoard& board, Move& swap) override {
-        const std::vector<Move> swaps = candidateSwaps(board);
+        const std::vector<PreviewedSwap> swaps = candidateSwaps(board);
         if (swaps.empty()) return hintedSwap(board, swap);
         std::vector<Move> best;
         double bestValue = 0.0;
-        for (const Move& s : swaps) {
-            const double value = previewSwap(board, s).value();
+        for (const PreviewedSwap& s : swaps) {
+            const double value = s.outcome.value();
             if (best.empty() || value > bestValue + 1e-9) {
-                best.assign(1, s);
+                best.assign(1, s.swap);
                 bestValue = value;
             } else if (value > bestValue - 1e-9) {
-                best.push_back(s);
+                best.push_back(s.swap);
             }
         }
         swap = best[static_cast<std::size_t>(_random.below(static_cast<int>(best.size())))];
@@ -254,8 +256,8 @@ double SwapOutcome::value() const {
            8.0 * captiveHits;
 }
 
-std::vector<Move> legalSwaps(MapBoard& board) {
-    std::vector<Move> swaps;
+std::vector<PreviewedSwap> previewLegalSwaps(MapBoard& board) {
+    std::vector<PreviewedSwap> swaps;
     const bool guided = isGuided(board);
     for (MapGrid* cell : board.grids) {
         if (!cell->enableMove()) continue;
@@ -266,9 +268,16 @@ std::vector<Move> legalSwaps(MapBoard& board) {
             if (!n) continue;
             const Move swap{cell->pos, n->pos};
             if (guided && !guideAllows(board, swap)) continue;
-            if (previewSwap(board, swap).kept) swaps.push_back(swap);
+            const SwapOutcome outcome = previewSwap(board, swap);
+            if (outcome.kept) swaps.push_back({swap, outcome});
         }
     }
+    return swaps;
+}
+
+std::vector<Move> legalSwaps(MapBoard& board) {
+    std::vector<Move> swaps;
+    for (const PreviewedSwap& s : previewLegalSwaps(board)) swaps.push_back(s.swap);
     return swaps;
 }
 

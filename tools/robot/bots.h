@@ -31,6 +31,12 @@ struct SwapOutcome {
 };
 
 // --- Looking at the board (the board is left exactly as it was) ---
+// Every swap the board keeps, by cell, with what it would do: each swap is previewed once.
+struct PreviewedSwap {
+    robot::Move swap;
+    SwapOutcome outcome;
+};
+std::vector<PreviewedSwap> previewLegalSwaps(MapBoard& board);
 std::vector<robot::Move> legalSwaps(MapBoard& board);               // every swap the board keeps, by cell
 SwapOutcome previewSwap(MapBoard& board, const robot::Move& swap);  // kept == false for a refused swap
 // The board's own hint as a swap: a line's mover goes to its first neighbour (up, right, down,
