@@ -1,7 +1,7 @@
 // Scene changes between the world map and the battle, and the back key.
 
 #include "app/global.h"
-#include "app/jni_util.h"
+#include "app/host_bridge.h"
 #include "engine/clock.h"
 #include "engine/director.h"
 #include "engine/log.h"
@@ -85,5 +85,5 @@ void Global::onPressReturn() {
             return;
         }
     }
-    JniUtil::showDialog();
+    host::ask(host::QuitDialog{});
 }

@@ -1,7 +1,7 @@
 #include "scene/failed_pop_win.h"
 
 #include "app/global.h"
-#include "app/jni_util.h"
+#include "app/host_bridge.h"
 #include "app/sound_mgr.h"
 #include "data/sys_level_info.h"
 #include "engine/action.h"
@@ -78,7 +78,7 @@ void FailedPopWin::onEnter() {
     openPop(true, false);
     SoundMgr::getInstance()->stopBgMusic();
     SoundMgr::getInstance()->playSound(kSoundFail2);
-    JniUtil::stat(kStatFailed, 0, Global::currMapId, 0);
+    host::ask(host::Stat{kStatFailed, 0, Global::currMapId, 0});
     Node* root = getLayoutRoot();
     ActionTimeline* timeline = LayoutLoader::createTimeline("pellmoorUI/FailUIAnimotion.csb");
     if (!root || !timeline || timeline->getDuration() == 0) {

@@ -2,7 +2,7 @@
 
 #include "app/game_custom_event.h"
 #include "app/global.h"
-#include "app/jni_util.h"
+#include "app/host_bridge.h"
 #include "app/sound_mgr.h"
 #include "data/sys_level_info.h"
 #include "data/sys_map.h"
@@ -178,7 +178,7 @@ void StartGamePopWin::btConfirmCallBack() {
         log("StartGamePopWin: level %d cannot be started, its level file is unusable", level);
         return;
     }
-    JniUtil::stat(kStatLevelStarted, 0, level, 0);
+    host::ask(host::Stat{kStatLevelStarted, 0, level, 0});
     closePopWin();
     if (_callback) _callback();
     showWaitOverlay();

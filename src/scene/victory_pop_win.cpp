@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "app/global.h"
-#include "app/jni_util.h"
+#include "app/host_bridge.h"
 #include "app/sound_mgr.h"
 #include "board/map_board.h"
 #include "data/sys_level_info.h"
@@ -91,7 +91,7 @@ void VictoryPopWin::onEnter() {
     if (level == 3 && profile->getOldMapStar(4) == 0 && profile->isFirstFail)
         profile->isFirstPopStrengthen = true;
     profile->saveData();
-    JniUtil::stat(kStatVictory, 0, level, 1);
+    host::ask(host::Stat{kStatVictory, 0, level, 1});
     openPop(true, false);
     SoundMgr::getInstance()->stopBgMusic();
     SoundMgr::getInstance()->playSound(kSoundVictory);

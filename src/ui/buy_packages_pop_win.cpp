@@ -1,7 +1,7 @@
 #include "ui/buy_packages_pop_win.h"
 
 #include "app/global.h"
-#include "app/jni_util.h"
+#include "app/host_bridge.h"
 #include "engine/action.h"
 #include "engine/ref.h"
 #include "ui/public_pop_win.h"
@@ -138,7 +138,7 @@ void BuyPackagesPopWin::btBackCallBack() {
     // Only turning the exit-time offer down leads on to the host's exit dialog.
     if (map && Global::quitPackageId == 1) {
         Global::quitPackageId = 0;
-        JniUtil::showDialog();
+        host::ask(host::QuitDialog{});
     }
 }
 

@@ -9,7 +9,7 @@
 
 #include "app/game_custom_event.h"
 #include "app/global.h"
-#include "app/jni_util.h"
+#include "app/host_bridge.h"
 #include "app/sound_mgr.h"
 #include "data/sys.h"
 #include "data/sys_map.h"
@@ -554,11 +554,11 @@ void MainView::onTouchFuDaiBtn(Ref* sender, TouchType type) {
 }
 
 void MainView::onTouchDuihuanPackage(Ref* sender, TouchType type) {
-    if (released(sender, type)) JniUtil::duihuanPackage();
+    if (released(sender, type)) host::ask(host::RedeemPage{});
 }
 
 void MainView::onTouchMoreGameBtn(Ref* sender, TouchType type) {
-    if (released(sender, type)) JniUtil::moreGame();
+    if (released(sender, type)) host::ask(host::MoreGames{});
 }
 
 void MainView::onTouchCheckPointButton(Ref* sender, TouchType type) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/jni_util.h"
+#include "app/host_bridge.h"
 #include "app/pay.h"
 #include "desktop_dialogs.h"
 #include "engine/director.h"
@@ -47,7 +47,7 @@ TEST_P(DesktopDialogsTest, EveryOrderEndsAndTheExitQuestionIsSettled) {
     DesktopDialogs dialogs(c.answer);
 
     Pay::order(PopBuyType::Gold, 1, 1, 0);
-    JniUtil::showDialog();
+    host::ask(host::QuitDialog{});
     dialogs.afterFrame();
     sandbox.drainChannel();
 

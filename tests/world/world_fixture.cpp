@@ -5,7 +5,7 @@
 #include "app/game_application.h"
 #include "app/game_globals.h"
 #include "app/global.h"
-#include "app/jni_util.h"
+#include "app/host_bridge.h"
 #include "engine/button.h"
 #include "engine/director.h"
 #include "engine/file_utils.h"
@@ -36,7 +36,7 @@ void StandInWindow::btBackCallBack() {
     // What the real exit-time offer does when the player turns it down.
     if (kind == WinKind::Packages && Global::quitPackageId == 1) {
         Global::quitPackageId = 0;
-        JniUtil::showDialog();
+        host::ask(host::QuitDialog{});
     }
 }
 
