@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "headless_say.h"
+
 #include "app/game_application.h"
 #include "app/global.h"
 #include "app/loading.h"
@@ -33,14 +35,6 @@
 using namespace engine;
 
 namespace {
-
-double now() {
-    return static_cast<double>(Director::getInstance()->getTotalFrames()) / 60.0;
-}
-
-void say(const std::string& what) {
-    std::printf("t=%7.2f s  %s\n", now(), what.c_str());
-}
 
 using robot::centreOf;
 using robot::frames;

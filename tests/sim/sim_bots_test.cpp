@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -11,6 +12,7 @@
 #include "board/map_grid.h"
 #include "board/map_item.h"
 #include "robot/bots.h"
+#include "robot/move.h"
 #include "sim/sim_fixture.h"
 
 namespace {
@@ -80,7 +82,14 @@ TEST_F(BotsTest, LegalSwapsAreTheThreeThatLineUpAndPreviewsLeaveTheBoardAsItWas)
         }
     robot::Move hinted;
     EXPECT_TRUE(hintedSwap(*board, hinted));
+    const std::optional<robot::Move> hintedMove = robot::hintedMove(*board);
     EXPECT_TRUE(BoardState(*board) == before);
+    // The board's hint, read by the bot and by the robot's finger, is one of the swaps it keeps.
+    EXPECT_EQ(pairsOf({hinted}).size(), 1u);
+    EXPECT_TRUE(pairsOf(swaps).count(*pairsOf({hinted}).begin())) << hinted.from << "-" << hinted.to;
+    ASSERT_TRUE(hintedMove.has_value());
+    EXPECT_TRUE(pairsOf(swaps).count(*pairsOf({*hintedMove}).begin()))
+        << hintedMove->from << "-" << hintedMove->to;
 }
 
 TEST_F(BotsTest, PreviewReadsTheLinesASwapMakes) {
