@@ -14,13 +14,14 @@
 #include "battle/enemy_board.h"
 #include "battle/enemy_item.h"
 #include "board/map_board.h"
-#include "bot_player.h"
-#include "bots.h"
 #include "game_runner.h"
+#include "robot/bot_player.h"
+#include "robot/bots.h"
+#include "robot/screen.h"
+#include "robot/touch_trace.h"
 #include "scene/board_view.h"
 #include "scene/target_pop_win.h"
 #include "sim_stage.h"
-#include "touch_trace.h"
 #include "ui/public_pop_win.h"
 
 namespace {
@@ -52,7 +53,7 @@ public:
     }
     bool runUntilPlayable(int limitFrames = 3600) {
         for (int f = 0; f < limitFrames; ++f) {
-            if (boardTakesAMove(Global::boardView)) return true;
+            if (robot::boardTakesAMove(Global::boardView)) return true;
             step();
         }
         return false;
@@ -127,7 +128,7 @@ void BM_GreedyChoosesAMove(benchmark::State& state) {
     std::unique_ptr<Bot> bot = makeBot(BotKind::Greedy, kSeed);
     MapBoard& board = *MapBoard::getInstance();
     for (auto _ : state) {
-        Swap swap;
+        robot::Move swap;
         benchmark::DoNotOptimize(bot->chooseSwap(board, swap));
     }
 }

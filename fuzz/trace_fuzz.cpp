@@ -11,6 +11,7 @@
 
 #include "foundation/global.h"
 #include "touch_trace.h"
+#include "robot/touch_trace.h"
 
 namespace {
 

@@ -48,7 +48,7 @@ bool DesktopDialogs::leaveChosen() const {
 
 void DesktopDialogs::askPurchase() {
     ++_purchasesAsked;
-    const SandboxHost::Order order = _host->openOrder();
+    const host::Order order = _host->openOrder();
     const Question question = PopQuestion::sandboxPurchase(order.type, order.shopId, order.cnt);
     if (_answer != Answer::Ask) {
         sayPurchase(order.shopId, order.cnt, _answer == Answer::Yes);

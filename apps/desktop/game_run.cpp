@@ -9,7 +9,6 @@
 #include "app/loading.h"
 #include "board/map_board.h"
 #include "board/random.h"
-#include "bot_player.h"
 #include "engine/clock.h"
 #include "engine/director.h"
 #include "engine/file_utils.h"
@@ -17,6 +16,7 @@
 #include "engine/log.h"
 #include "engine/scene.h"
 #include "player/user_data.h"
+#include "robot/screen.h"
 #include "scene/board_view.h"
 #include "scene/first_pass_pop_win.h"
 #include "scene/start_game_pop_win.h"
@@ -30,6 +30,8 @@ using engine::Director;
 using engine::AsyncLoads;
 using engine::FileUtils;
 using engine::TextureCache;
+using robot::loadingScreen;
+using robot::worldMapShown;
 
 namespace {
 
@@ -41,19 +43,6 @@ constexpr uint64_t kRobotLimit = 60 * 60 * 30;   // headless, frames the robot m
 constexpr const char* kFramesNote =
     "# frames are counted from the app's launch: a touch of frame N comes "
     "just before the app's frame N (1 = the first)";
-
-Loading* loadingScreen() {
-    engine::Scene* scene = Director::getInstance()->getRunningScene();
-    if (!scene) return nullptr;
-    for (engine::Node* child : scene->getChildren())
-        if (auto* screen = dynamic_cast<Loading*>(child)) return screen;
-    return nullptr;
-}
-
-bool worldMapShown() {
-    engine::Scene* scene = Director::getInstance()->getRunningScene();
-    return scene && scene->getTag() == MainView::kSceneTag && Global::mainView && !Global::boardView;
-}
 
 // What a window is, as a player would call it.
 std::string windowKind(BaseUI* win) {
@@ -206,7 +195,7 @@ void GameRun::noteMilestones(uint64_t frame) {
     BoardView* battle = Global::boardView;
     if (battle && !_inBattle) reach(frame, "battle of level " + Global::getChapterAndCheckStr());
     _inBattle = battle != nullptr;
-    const bool ready = battle && boardTakesAMove(battle);
+    const bool ready = battle && robot::boardTakesAMove(battle);
     if (ready && !_boardReady && battle) {
         reach(frame, "the board takes moves");
         printBoardCells(frame);

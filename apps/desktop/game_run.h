@@ -20,7 +20,7 @@
 #include "desktop_game.h"
 #include "engine/texture.h"
 #include "level_one_robot.h"
-#include "touch_trace.h"
+#include "robot/touch_trace.h"
 
 class GameApplication;
 

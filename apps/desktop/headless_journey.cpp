@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "headless_say.h"
+
 #include "app/game_application.h"
 #include "foundation/global.h"
 #include "app/loading.h"
@@ -20,6 +22,7 @@
 #include "engine/texture.h"
 #include "player/user_data.h"
 #include "robot/move.h"
+#include "robot/screen.h"
 #include "robot/touch.h"
 #include "scene/board_view.h"
 #include "scene/first_pass_pop_win.h"
@@ -33,15 +36,9 @@ using namespace engine;
 
 namespace {
 
-double now() {
-    return static_cast<double>(Director::getInstance()->getTotalFrames()) / 60.0;
-}
-
-void say(const std::string& what) {
-    std::printf("t=%7.2f s  %s\n", now(), what.c_str());
-}
-
+using robot::centreOf;
 using robot::frames;
+using robot::loadingScreen;
 using robot::tap;
 
 // Frames until cond holds; false after seconds of simulated time.
@@ -53,18 +50,6 @@ bool waitFor(const std::function<bool()>& cond, double seconds) {
     return cond();
 }
 
-Vec2 centreOf(Node* node) {
-    const Size size = node->getContentSize();
-    return node->convertToWorldSpace(Vec2(size.width * 0.5f, size.height * 0.5f));
-}
-
-Loading* loadingScreen() {
-    Scene* scene = Director::getInstance()->getRunningScene();
-    for (Node* child : scene ? scene->getChildren() : std::vector<Node*>{})
-        if (auto* screen = dynamic_cast<Loading*>(child)) return screen;
-    return nullptr;
-}
-
 // A widget the journey has to touch is not there (a damaged layout): said, and the journey ends.
 bool missing(const std::string& what) {
     say(what + " is missing; the journey cannot go on");
@@ -72,14 +57,6 @@ bool missing(const std::string& what) {
 }
 
 // --- The robot's moves on the board --------------------------------------------------------
-
-bool boardTakesAMove() {
-    BoardView* view = Global::boardView;
-    MapBoard* board = view ? view->getMapBoard() : nullptr;
-    return board && !view->isStartPending() && PublicPopWin::getOpenWins().empty() && !board->isOpLocked() &&
-           !board->isLoopLocked() && !board->enemies().isEnemyBoardBusy() &&
-           board->getGameStatus() == STATUS_PLAYING && board->isScheduled(&MapBoard::loop);
-}
 
 // The move the tutorial asks for, else the one the board hints.
 bool dragHintedMove() {
@@ -137,7 +114,7 @@ bool playLevelOne(double limitSeconds) {
             tap(Vec2(320.f, 568.f));
             break;
         }
-        if (boardTakesAMove()) {
+        if (robot::boardTakesAMove(Global::boardView)) {
             moves += dragHintedMove() ? 1 : 0;
         } else {
             frames(1);

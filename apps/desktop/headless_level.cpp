@@ -6,6 +6,7 @@
 
 #include "app/scene_flow.h"
 #include "foundation/global.h"
+#include "headless_say.h"
 #include "board/map_board.h"
 #include "board/random.h"
 #include "data/sys_level_info.h"
@@ -26,14 +27,6 @@
 using namespace engine;
 
 namespace {
-
-double now() {
-    return static_cast<double>(Director::getInstance()->getTotalFrames()) / 60.0;
-}
-
-void say(const std::string& what) {
-    std::printf("t=%7.2f s  %s\n", now(), what.c_str());
-}
 
 void frames(int n) {
     AutoPlayer::frames(n);

@@ -1,15 +1,16 @@
 #include "level_one_robot.h"
 
+#include <vector>
+
 #include "foundation/global.h"
 #include "app/loading.h"
 #include "engine/button.h"
 #include "engine/director.h"
 #include "engine/scene.h"
-#include "engine/widget.h"
+#include "robot/screen.h"
 #include "scene/board_view.h"
 #include "scene/start_game_pop_win.h"
 #include "scene/victory_pop_win.h"
-#include "touch_trace.h"
 #include "ui/public_pop_win.h"
 #include "world/check_point.h"
 #include "world/main_view.h"
@@ -20,32 +21,18 @@ using engine::Vec2;
 
 namespace {
 
+using robot::centreOf;
+using robot::loadingScreen;
+using robot::worldMapShown;
+
 constexpr uint64_t kReadingFrames = 45;  // a window has come in before it is answered
 constexpr uint64_t kAfterTouch = 20;     // frames for the screen to answer a touch
 constexpr int kMapQuietFrames = 30;      // the map has settled when nothing happened this long
-
-Vec2 centreOf(engine::Node* node) {
-    const engine::Size size = node->getContentSize();
-    return node->convertToWorldSpace(Vec2(size.width * 0.5f, size.height * 0.5f));
-}
-
-Loading* loadingScreen() {
-    engine::Scene* scene = Director::getInstance()->getRunningScene();
-    if (!scene) return nullptr;
-    for (engine::Node* child : scene->getChildren())
-        if (auto* screen = dynamic_cast<Loading*>(child)) return screen;
-    return nullptr;
-}
 
 bool victoryWindowOpen() {
     for (const auto& win : PublicPopWin::getOpenWins())
         if (dynamic_cast<VictoryPopWin*>(win.get())) return true;
     return false;
-}
-
-bool worldMapShown() {
-    engine::Scene* scene = Director::getInstance()->getRunningScene();
-    return scene && scene->getTag() == MainView::kSceneTag && Global::mainView && !Global::boardView;
 }
 
 }  // namespace
@@ -88,8 +75,7 @@ void LevelOneRobot::onLoadingScreen(uint64_t frame) {
     if (_loadedAt == 0) _loadedAt = frame;
     engine::Node* play = screen->getWidgetByName("Loading_img_btnPlay");
     if (!play || frame < _loadedAt + kReadingFrames) return;
-    const Vec2 at = centreOf(play);
-    tap(frame, at.x, at.y);
+    tap(frame, centreOf(play));
 }
 
 void LevelOneRobot::onWorldMap(uint64_t frame) {
@@ -105,30 +91,21 @@ void LevelOneRobot::onWorldMap(uint64_t frame) {
                              : dynamic_cast<StoryView*>(top)     ? "storySkip"
                                                                  : "com_back";
         if (engine::Node* node = top->getWidgetByName(button)) {
-            const Vec2 at = centreOf(node);
-            tap(frame, at.x, at.y);
+            tap(frame, centreOf(node));
         } else if (dynamic_cast<StoryView*>(top)) {
-            tap(frame, 320.f, 114.f);  // where the story's skip button sits
+            tap(frame, Vec2(320.f, 114.f));  // where the story's skip button sits
         }
         return;
     }
     if (++_quietFrames < kMapQuietFrames) return;
     _quietFrames = 0;
     if (CheckPoint* node = Global::mainView->getCheckPoint(1)) {
-        const Vec2 at = centreOf(node->getButton());
-        tap(frame, at.x, at.y);
+        tap(frame, centreOf(node->getButton()));
     }
 }
 
-void LevelOneRobot::tap(uint64_t frame, float x, float y) {
-    TouchEvent touch;
-    touch.frame = frame;
-    touch.phase = TouchPhase::Began;
-    touch.x = x;
-    touch.y = y;
-    _steps.push_back(touch);
-    touch.frame = frame + 1;
-    touch.phase = TouchPhase::Ended;
-    _steps.push_back(touch);
-    _quietUntil = frame + 1 + kAfterTouch;
+void LevelOneRobot::tap(uint64_t frame, Vec2 at) {
+    const std::vector<TouchEvent> touches = robot::tapTouches(frame, at);
+    _steps.insert(_steps.end(), touches.begin(), touches.end());
+    _quietUntil = touches.back().frame + kAfterTouch;
 }

@@ -2,18 +2,17 @@
 // A player for recording: it plays a fresh profile's level 1 from launch with touches only, as a
 // person would - the loading screen's play button, the chapter's story skipped, level 1's node
 // on the world map, the start window, then in the battle the target window, the guided swaps and
-// the board played by the simulator's greedy bot - and stops touching once the victory window
+// the board played by the greedy bot - and stops touching once the victory window
 // is open. Run with --record, what it touched becomes a trace that replays from launch.
 
 #include <cstdint>
 #include <deque>
 #include <memory>
 
-#include "bot_player.h"
-#include "sim_types.h"
+#include "robot/bot_player.h"
+#include "robot/touch.h"
 
 class BaseUI;
-class TouchPad;
 
 class LevelOneRobot {
 public:
@@ -27,7 +26,7 @@ private:
     void decide(uint64_t frame);
     void onLoadingScreen(uint64_t frame);
     void onWorldMap(uint64_t frame);
-    void tap(uint64_t frame, float x, float y);
+    void tap(uint64_t frame, engine::Vec2 at);
 
     std::deque<TouchEvent> _steps;  // touches still to come, by frame
     uint64_t _quietUntil = 0;       // no new decision before this frame

@@ -3,7 +3,7 @@
 // the window's and the browser's runs, which record what the player touched.
 
 #include "engine/sdl_platform.h"
-#include "touch_trace.h"
+#include "robot/touch.h"
 
 inline TouchPhase touchPhaseOf(engine::sdl::SdlPlatform::MousePhase phase) {
     switch (phase) {

@@ -1,9 +1,9 @@
 // Scene changes between the world map and the battle, and the back key.
 
 #include "app/scene_flow.h"
-
 #include "foundation/global.h"
 #include "foundation/jni_util.h"
+#include "foundation/host_bridge.h"
 #include "engine/clock.h"
 #include "engine/director.h"
 #include "engine/log.h"
@@ -85,7 +85,7 @@ void onPressReturn() {
             return;
         }
     }
-    JniUtil::showDialog();
+    host::ask(host::QuitDialog{});
 }
 
 void registerLevelAndStoryWindows() {

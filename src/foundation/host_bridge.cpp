@@ -1,6 +1,7 @@
 #include "foundation/host_bridge.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <utility>
 
@@ -11,10 +12,10 @@
 
 namespace {
 
-// The host before any is installed: like a phone without the host class, it has no method.
+// The host before any is installed: like a phone without the host class, it offers nothing.
 class EmptyHost : public HostBridge {
 public:
-    bool callStatic(const HostCall&) override { return false; }
+    bool perform(const host::Op&) override { return false; }
 };
 
 std::mutex& installMutex() {
@@ -29,6 +30,37 @@ std::shared_ptr<HostBridge>& installed() {
 
 }  // namespace
 
+// ---- What the game asks ---------------------------------------------------------------------
+
+namespace host {
+
+std::string describe(const Op& op) {
+    char text[128];
+    std::visit(
+        host::Cases{
+            [&](const Order& o) {
+                std::snprintf(text, sizeof text, "order of type %d shop %d count %d source %d (wait %d s)",
+                              o.type, o.shopId, o.cnt, o.source, o.wait);
+            },
+            [&](const Stat& s) {
+                std::snprintf(text, sizeof text, "statistics event %d (%d, %d, %d)", s.kind, s.a, s.b, s.c);
+            },
+            [&](const QuitDialog&) { std::snprintf(text, sizeof text, "exit dialog"); },
+            [&](const MoreGames&) { std::snprintf(text, sizeof text, "more-games page"); },
+            [&](const RedeemPage&) { std::snprintf(text, sizeof text, "redeem-code page"); },
+        },
+        op);
+    return text;
+}
+
+bool ask(const Op& op) {
+    if (HostBridge::current()->perform(op)) return true;
+    engine::log("HostBridge: the host offers no %s", describe(op).c_str());
+    return false;
+}
+
+}  // namespace host
+
 // ---- HostBridge ------------------------------------------------------------------------------
 
 std::shared_ptr<HostBridge> HostBridge::current() {
@@ -41,15 +73,6 @@ void HostBridge::install(std::shared_ptr<HostBridge> host) {
     installed() = host ? std::move(host) : std::make_shared<EmptyHost>();
 }
 
-// ---- JniHost ---------------------------------------------------------------------------------
-
-JniHost::JniHost(StaticCaller caller) : _caller(std::move(caller)) {}
-
-bool JniHost::callStatic(const HostCall& call) {
-    if (!_caller) return false;
-    return _caller(call.method.c_str(), call.signature.c_str(), call.args.data(), call.args.size());
-}
-
 // ---- SandboxHost -----------------------------------------------------------------------------
 
 SandboxHost::SandboxHost(std::string statLogPath) : _statLogPath(std::move(statLogPath)) {}
@@ -58,42 +81,38 @@ std::string SandboxHost::defaultStatLogPath() {
     return engine::FileUtils::getInstance().getWritablePath() + "sandbox_stats.log";
 }
 
-bool SandboxHost::callStatic(const HostCall& call) {
-    const auto& a = call.args;
-    // A method is found only under its exact signature, as the phone's lookup does.
-    if (call.method == "orderShop" && call.signature == "(IIIII)V" && a.size() == 5) {
-        orderShop(Order{a[0], a[1], a[2], a[3], a[4]});
-        return true;
+bool SandboxHost::perform(const host::Op& op) {
+    std::visit(host::Cases{
+                   [this](const host::Order& o) { order(o); },
+                   [this](const host::Stat& s) { appendStat(s); },
+                   [this](const host::QuitDialog&) { showQuitDialog(); },
+                   [](const host::MoreGames&) {
+                       engine::log("SandboxHost: more games are not offered on the desktop");
+                   },
+                   [this](const host::RedeemPage&) { redeem(); },
+               },
+               op);
+    return true;
+}
+
+void SandboxHost::showQuitDialog() {
+    std::function<void()> handler;
+    {
+        std::lock_guard<std::mutex> guard(_mutex);
+        ++_quitDialogRequests;
+        handler = _quitDialogHandler;
     }
-    if (call.method == "Stat" && call.signature == "(IIII)V" && a.size() == 4) {
-        appendStat(a);
-        return true;
+    if (handler) handler();
+}
+
+void SandboxHost::redeem() {
+    int kind = 0, count = 0;
+    {
+        std::lock_guard<std::mutex> guard(_mutex);
+        kind = _redeemKind;
+        count = _redeemCount;
     }
-    if (call.method == "showQuitDialog" && call.signature == "()V") {
-        std::function<void()> handler;
-        {
-            std::lock_guard<std::mutex> guard(_mutex);
-            ++_quitDialogRequests;
-            handler = _quitDialogHandler;
-        }
-        if (handler) handler();
-        return true;
-    }
-    if (call.method == "moreGame" && call.signature == "()V") {
-        engine::log("SandboxHost: more games are not offered on the desktop");
-        return true;
-    }
-    if (call.method == "duihuanPackage" && call.signature == "()V") {
-        int kind = 0, count = 0;
-        {
-            std::lock_guard<std::mutex> guard(_mutex);
-            kind = _redeemKind;
-            count = _redeemCount;
-        }
-        if (kind != 0) IAPJni::sendDuihuanPackage(kind, count);
-        return true;
-    }
-    return false;
+    if (kind != 0) IAPJni::sendDuihuanPackage(kind, count);
 }
 
 void SandboxHost::setPurchaseChoice(PurchaseChoice choice) {
@@ -106,9 +125,9 @@ bool SandboxHost::hasOpenOrder() const {
     return _hasOpenOrder;
 }
 
-SandboxHost::Order SandboxHost::openOrder() const {
+host::Order SandboxHost::openOrder() const {
     std::lock_guard<std::mutex> guard(_mutex);
-    return _hasOpenOrder ? _openOrder : Order{};
+    return _hasOpenOrder ? _openOrder : host::Order{};
 }
 
 void SandboxHost::answerPurchase(bool paid) {
@@ -116,7 +135,7 @@ void SandboxHost::answerPurchase(bool paid) {
         std::lock_guard<std::mutex> guard(_mutex);
         if (!_hasOpenOrder) return;
         _hasOpenOrder = false;
-        _openOrder = Order{};
+        _openOrder = host::Order{};
     }
     // The answer reaches the game the way the phone's would: through the entry points, which only
     // post to the goods channel. No lock is held, since they call back into this host.
@@ -126,7 +145,7 @@ void SandboxHost::answerPurchase(bool paid) {
         IAPJni::orderFaild();
 }
 
-void SandboxHost::orderShop(const Order& order) {
+void SandboxHost::order(const host::Order& order) {
     PurchaseChoice choice;
     {
         std::lock_guard<std::mutex> guard(_mutex);
@@ -161,13 +180,13 @@ int SandboxHost::quitDialogRequests() const {
     return _quitDialogRequests;
 }
 
-void SandboxHost::appendStat(const std::vector<int>& args) const {
+void SandboxHost::appendStat(const host::Stat& stat) const {
     std::lock_guard<std::mutex> guard(_mutex);
     std::ofstream out(_statLogPath, std::ios::app);
     if (!out) {
         engine::log("SandboxHost: cannot append to %s", _statLogPath.c_str());
         return;
     }
-    out << static_cast<long long>(engine::wallClockNow()) << " Stat " << args[0] << ' ' << args[1] << ' '
-        << args[2] << ' ' << args[3] << '\n';
+    out << static_cast<long long>(engine::wallClockNow()) << " Stat " << stat.kind << ' ' << stat.a << ' '
+        << stat.b << ' ' << stat.c << '\n';
 }

@@ -1,35 +1,33 @@
 #include "foundation/jni_util.h"
 
-#include "foundation/host_bridge.h"
-#include "foundation/pay.h"
-#include "engine/log.h"
+#include <utility>
 
-namespace {
-
-bool callHost(HostCall call) {
-    if (HostBridge::current()->callStatic(call)) return true;
-    engine::log("JniUtil: the host has no method IAPJni.%s%s", call.method.c_str(), call.signature.c_str());
-    return false;
+JniCall jniCallOf(const host::Op& op) {
+    return std::visit(
+        host::Cases{
+            [](const host::Order& o) {
+                return JniCall{"orderShop", "(IIIII)V", {o.type, o.shopId, o.cnt, o.source, o.wait}};
+            },
+            [](const host::Stat& s) {
+                return JniCall{"Stat", "(IIII)V", {s.kind, s.a, s.b, s.c}};
+            },
+            [](const host::QuitDialog&) {
+                return JniCall{"showQuitDialog", "()V", {}};
+            },
+            [](const host::MoreGames&) {
+                return JniCall{"moreGame", "()V", {}};
+            },
+            [](const host::RedeemPage&) {
+                return JniCall{"duihuanPackage", "()V", {}};
+            },
+        },
+        op);
 }
 
-}  // namespace
+JniHost::JniHost(StaticCaller caller) : _caller(std::move(caller)) {}
 
-void JniUtil::callJni(int type, int shopId, int cnt, int source, int wait) {
-    if (!callHost({"orderShop", "(IIIII)V", {type, shopId, cnt, source, wait}})) Pay::orderFailed();
-}
-
-void JniUtil::showDialog() {
-    callHost({"showQuitDialog", "()V", {}});
-}
-
-void JniUtil::stat(int kind, int a, int b, int c) {
-    callHost({"Stat", "(IIII)V", {kind, a, b, c}});
-}
-
-void JniUtil::moreGame() {
-    callHost({"moreGame", "()V", {}});
-}
-
-void JniUtil::duihuanPackage() {
-    callHost({"duihuanPackage", "()V", {}});
+bool JniHost::perform(const host::Op& op) {
+    if (!_caller) return false;
+    const JniCall call = jniCallOf(op);
+    return _caller(call.method.c_str(), call.signature.c_str(), call.args.data(), call.args.size());
 }

@@ -1,14 +1,39 @@
 #pragma once
-// The game's calls into the host class "IAPJni" (through the installed HostBridge). A method the
-// host does not have is logged; an order then fails at once. Safe from any thread.
+// The phone's side of the host bridge: each operation the game asks for is a call of a static
+// void method of the host class "IAPJni", by name and JNI signature, with int arguments.
+//
+//   order        "orderShop"      (IIIII)V  type, shopId, cnt, source, wait
+//   stat         "Stat"           (IIII)V   kind, a, b, c
+//   exit dialog  "showQuitDialog" ()V
+//   more games   "moreGame"       ()V
+//   redeem page  "duihuanPackage" ()V
 
-class JniUtil {
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "foundation/host_bridge.h"
+
+// One call of a static void method of the host class.
+struct JniCall {
+    std::string method;     // "orderShop", "Stat", ...
+    std::string signature;  // its JNI signature, "(IIIII)V" ...
+    std::vector<int> args;  // the int arguments, in order
+};
+JniCall jniCallOf(const host::Op& op);  // the host class's method for the operation
+
+// The phone's host. The JNI shim hands over one function that finds the class "IAPJni", looks
+// the static method up, calls it with the int arguments, releases the class reference and
+// returns whether the method was found. Without that function no operation is offered.
+class JniHost : public HostBridge {
 public:
-    // Starts a real-money order: "orderShop" (IIIII)V. wait: seconds until the same item may be
-    // bought again (negative when it may be bought now).
-    static void callJni(int type, int shopId, int cnt, int source, int wait);
-    static void showDialog();                         // the host's exit dialog: "showQuitDialog" ()V
-    static void stat(int kind, int a, int b, int c);  // a statistics event: "Stat" (IIII)V
-    static void moreGame();                           // the more-games page: "moreGame" ()V
-    static void duihuanPackage();                     // the redeem-code page: "duihuanPackage" ()V
+    using StaticCaller =
+        std::function<bool(const char* method, const char* signature, const int* args, std::size_t count)>;
+
+    explicit JniHost(StaticCaller caller);
+    bool perform(const host::Op& op) override;
+
+private:
+    StaticCaller _caller;
 };

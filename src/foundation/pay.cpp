@@ -7,6 +7,7 @@
 #include "base/game_custom_event.h"
 #include "foundation/global.h"
 #include "foundation/jni_util.h"
+#include "foundation/host_bridge.h"
 #include "data/sys.h"
 #include "engine/clock.h"
 #include "engine/log.h"
@@ -98,7 +99,8 @@ void Pay::order(PopBuyType kind, int shopId, int cnt, int source) {
     const int item = Global::getChargeItemId(static_cast<int>(kind), shopId);
     const long long now = static_cast<long long>(engine::wallClockNow());
     const long long wait = UserData::getInstance()->getBuyItemTime(item) - now + kRepeatWait;
-    JniUtil::callJni(static_cast<int>(kind), shopId, cnt, source, static_cast<int>(wait));
+    // A host that takes no orders fails this one at once.
+    if (!host::ask(host::Order{static_cast<int>(kind), shopId, cnt, source, static_cast<int>(wait)})) orderFailed();
 }
 
 void Pay::orderSuccess(int kind, int shopId, int cnt, int source) {
@@ -118,7 +120,7 @@ void Pay::orderSuccess(int kind, int shopId, int cnt, int source) {
     Channel::send(ChannelDataType::Save, 0);
     Channel::send(ChannelDataType::DispatchEvent, 0, "OrderSuccess");
 
-    JniUtil::stat(6, kind, shopId, 1);
+    host::ask(host::Stat{6, kind, shopId, 1});
 }
 
 void Pay::postGoods(int kind, int shopId, int source) {
@@ -183,7 +185,7 @@ bool Pay::orderPropsByGold(PopBuyType kind, int propId, int count, int gold) {
     profile->subGold(gold);
     profile->addProps(propId, count);
     GameCustomEvent::getInstance()->dispatch("OrderSuccess", 0);
-    JniUtil::stat(1, propId, gold, count);
+    host::ask(host::Stat{1, propId, gold, count});
     {
         std::lock_guard<std::mutex> guard(s_orderMutex);
         s_pending.popBuyType = 0;

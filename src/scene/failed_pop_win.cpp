@@ -3,6 +3,7 @@
 #include "foundation/global.h"
 #include "foundation/jni_util.h"
 #include "foundation/sound_mgr.h"
+#include "foundation/host_bridge.h"
 #include "data/sys_level_info.h"
 #include "engine/action.h"
 #include "engine/clipping_node.h"
@@ -84,7 +85,7 @@ void FailedPopWin::onEnter() {
     openPop(true, false);
     SoundMgr::getInstance()->stopBgMusic();
     SoundMgr::getInstance()->playSound(kSoundFail2);
-    JniUtil::stat(kStatFailed, 0, Global::currMapId, 0);
+    host::ask(host::Stat{kStatFailed, 0, Global::currMapId, 0});
     Node* root = getLayoutRoot();
     ActionTimeline* timeline = LayoutLoader::createTimeline("pellmoorUI/FailUIAnimotion.csb");
     if (!root || !timeline || timeline->getDuration() == 0) {

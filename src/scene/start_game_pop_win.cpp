@@ -4,6 +4,7 @@
 #include "foundation/global.h"
 #include "foundation/jni_util.h"
 #include "foundation/sound_mgr.h"
+#include "foundation/host_bridge.h"
 #include "data/sys_level_info.h"
 #include "data/sys_map.h"
 #include "engine/action.h"
@@ -184,7 +185,7 @@ void StartGamePopWin::btConfirmCallBack() {
         log("StartGamePopWin: level %d cannot be started, its level file is unusable", level);
         return;
     }
-    JniUtil::stat(kStatLevelStarted, 0, level, 0);
+    host::ask(host::Stat{kStatLevelStarted, 0, level, 0});
     closePopWin();
     if (_callback) _callback();
     showWaitOverlay();

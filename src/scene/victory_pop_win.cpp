@@ -5,6 +5,7 @@
 #include "foundation/global.h"
 #include "foundation/jni_util.h"
 #include "foundation/sound_mgr.h"
+#include "foundation/host_bridge.h"
 #include "board/map_board.h"
 #include "data/sys_level_info.h"
 #include "engine/action.h"
@@ -97,7 +98,7 @@ void VictoryPopWin::onEnter() {
     if (level == 3 && profile->getOldMapStar(4) == 0 && profile->isFirstFail)
         profile->isFirstPopStrengthen = true;
     profile->saveData();
-    JniUtil::stat(kStatVictory, 0, level, 1);
+    host::ask(host::Stat{kStatVictory, 0, level, 1});
     openPop(true, false);
     SoundMgr::getInstance()->stopBgMusic();
     SoundMgr::getInstance()->playSound(kSoundVictory);

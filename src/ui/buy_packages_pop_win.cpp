@@ -2,6 +2,7 @@
 
 #include "foundation/global.h"
 #include "foundation/jni_util.h"
+#include "foundation/host_bridge.h"
 #include "engine/action.h"
 #include "engine/ref.h"
 #include "ui/public_pop_win.h"
@@ -138,7 +139,7 @@ void BuyPackagesPopWin::btBackCallBack() {
     // Only turning the exit-time offer down leads on to the host's exit dialog.
     if (map && Global::quitPackageId == 1) {
         Global::quitPackageId = 0;
-        JniUtil::showDialog();
+        host::ask(host::QuitDialog{});
     }
 }
 

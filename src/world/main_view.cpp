@@ -11,6 +11,7 @@
 #include "foundation/global.h"
 #include "foundation/jni_util.h"
 #include "foundation/sound_mgr.h"
+#include "foundation/host_bridge.h"
 #include "data/sys.h"
 #include "data/sys_map.h"
 #include "engine/action.h"
@@ -554,11 +555,11 @@ void MainView::onTouchFuDaiBtn(Ref* sender, TouchType type) {
 }
 
 void MainView::onTouchDuihuanPackage(Ref* sender, TouchType type) {
-    if (released(sender, type)) JniUtil::duihuanPackage();
+    if (released(sender, type)) host::ask(host::RedeemPage{});
 }
 
 void MainView::onTouchMoreGameBtn(Ref* sender, TouchType type) {
-    if (released(sender, type)) JniUtil::moreGame();
+    if (released(sender, type)) host::ask(host::MoreGames{});
 }
 
 void MainView::onTouchCheckPointButton(Ref* sender, TouchType type) {

@@ -18,44 +18,47 @@ namespace {
 
 using Event = std::pair<std::string, long>;
 
-struct CallCase {
+// Each operation the game asks for, and the call of the host class's method the phone makes of it.
+struct OpCase {
     const char* name;
-    std::function<void()> call;
-    HostCall expected;
+    host::Op op;
+    JniCall phone;
+    const char* described;
 };
 
-class JniUtilCallTest : public ::testing::TestWithParam<CallCase> {
+const OpCase kOps[] = {
+    {"order", host::Order{3, 2, 1, 1, -7}, {"orderShop", "(IIIII)V", {3, 2, 1, 1, -7}},
+     "order of type 3 shop 2 count 1 source 1 (wait -7 s)"},
+    {"stat", host::Stat{5, 0, 12, 1}, {"Stat", "(IIII)V", {5, 0, 12, 1}}, "statistics event 5 (0, 12, 1)"},
+    {"dialog", host::QuitDialog{}, {"showQuitDialog", "()V", {}}, "exit dialog"},
+    {"moreGame", host::MoreGames{}, {"moreGame", "()V", {}}, "more-games page"},
+    {"redeem", host::RedeemPage{}, {"duihuanPackage", "()V", {}}, "redeem-code page"},
+};
+
+class HostOpTest : public ::testing::TestWithParam<OpCase> {
 protected:
     testsupport::ProfileSandbox sandbox;
     testsupport::FakeHostScope host;
 };
 
-TEST_P(JniUtilCallTest, CallsTheHostMethodWithItsSignatureAndArguments) {
-    GetParam().call();
+TEST_P(HostOpTest, ThePhoneCallsTheHostMethodWithItsSignatureAndArguments) {
+    EXPECT_TRUE(host::ask(GetParam().op));
     const auto calls = host.host().calls();
     ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0].method, GetParam().expected.method);
-    EXPECT_EQ(calls[0].signature, GetParam().expected.signature);
-    EXPECT_EQ(calls[0].args, GetParam().expected.args);
+    EXPECT_EQ(calls[0].method, GetParam().phone.method);
+    EXPECT_EQ(calls[0].signature, GetParam().phone.signature);
+    EXPECT_EQ(calls[0].args, GetParam().phone.args);
 }
 
-TEST_P(JniUtilCallTest, AMissingMethodIsLoggedByName) {
-    host.host().removeMethod(GetParam().expected.method);
+TEST_P(HostOpTest, AnOperationTheHostDoesNotOfferIsLoggedByWhatItAsked) {
+    host.host().removeMethod(GetParam().phone.method);
     testsupport::LogCapture log;
-    GetParam().call();
-    EXPECT_EQ(log.count("the host has no method IAPJni." + GetParam().expected.method), 1);
+    EXPECT_FALSE(host::ask(GetParam().op));
+    EXPECT_EQ(log.count(std::string("the host offers no ") + GetParam().described), 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Methods, JniUtilCallTest,
-    ::testing::Values(
-        CallCase{
-            "order", [] { JniUtil::callJni(3, 2, 1, 1, -7); }, {"orderShop", "(IIIII)V", {3, 2, 1, 1, -7}}},
-        CallCase{"dialog", [] { JniUtil::showDialog(); }, {"showQuitDialog", "()V", {}}},
-        CallCase{"stat", [] { JniUtil::stat(5, 0, 12, 1); }, {"Stat", "(IIII)V", {5, 0, 12, 1}}},
-        CallCase{"moreGame", [] { JniUtil::moreGame(); }, {"moreGame", "()V", {}}},
-        CallCase{"redeem", [] { JniUtil::duihuanPackage(); }, {"duihuanPackage", "()V", {}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Operations, HostOpTest, ::testing::ValuesIn(kOps),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 class HostTest : public ::testing::Test {
 protected:
@@ -86,17 +89,29 @@ TEST_F(HostTest, ThePhoneHostHandsEachCallToTheShim) {
             seen.push_back(line);
             return std::string(method) != "moreGame";  // the shim found no such method
         }));
-    JniUtil::stat(4, 0, 9, 0);
+    host::ask(host::Stat{4, 0, 9, 0});
     Pay::order(PopBuyType::ExpPack, 2, 1, 3);
+    host::ask(host::QuitDialog{});
     testsupport::LogCapture log;
-    JniUtil::moreGame();
+    EXPECT_FALSE(host::ask(host::MoreGames{}));
 
     EXPECT_EQ(seen, (std::vector<std::string>{"Stat(IIII)V 4 0 9 0",
                                               "orderShop(IIIII)V 10 2 1 3 " +
                                                   std::to_string(15 - static_cast<int>(sandbox.clock.now())),
-                                              "moreGame()V"}));
-    EXPECT_EQ(log.count("IAPJni.moreGame"), 1);
+                                              "showQuitDialog()V", "moreGame()V"}));
+    EXPECT_EQ(log.count("the host offers no more-games page"), 1);
     EXPECT_EQ(Pay::pendingOrder().popBuyType, 10) << "the order waits for the host's answer";
+}
+
+TEST_F(HostTest, AnOrderThePhoneHostDoesNotTakeFailsAtOnce) {
+    HostBridge::install(
+        std::make_shared<JniHost>([](const char* method, const char*, const int*, std::size_t) {
+            return std::string(method) != "orderShop";
+        }));
+    Pay::order(PopBuyType::Gold, 1, 1, 0);
+    sandbox.drainChannel();
+    EXPECT_EQ(sandbox.events(), (std::vector<Event>{{"OrderFailed", 0}}));
+    EXPECT_EQ(Pay::pendingOrder().popBuyType, 0);
 }
 
 TEST_F(HostTest, ThePhoneHostWithoutAShimHasNoMethods) {
@@ -149,30 +164,24 @@ TEST_F(SandboxHostTest, AnAskedOrderWaitsForThePlayersAnswer) {
 }
 
 TEST_F(SandboxHostTest, StatisticsAreAppendedToTheLogFile) {
-    JniUtil::stat(3, 0, 12, 0);
+    host::ask(host::Stat{3, 0, 12, 0});
     sandbox.clock.advance(2);
-    JniUtil::stat(5, 0, 12, 1);
+    host::ask(host::Stat{5, 0, 12, 1});
     EXPECT_EQ(sandbox.dir.read("host_stat.log"), "1800000000 Stat 3 0 12 0\n1800000002 Stat 5 0 12 1\n");
 }
 
 TEST_F(SandboxHostTest, TheExitDialogAndTheRedeemButtonReachTheFrontEnd) {
     int shown = 0;
     desktop->setQuitDialogHandler([&] { ++shown; });
-    JniUtil::showDialog();
+    host::ask(host::QuitDialog{});
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(desktop->quitDialogRequests(), 1);
 
-    JniUtil::duihuanPackage();  // no redeem goods configured
+    host::ask(host::RedeemPage{});  // no redeem goods configured
     desktop->setRedeemGoods(1, 700);
-    JniUtil::duihuanPackage();
+    host::ask(host::RedeemPage{});
     sandbox.drainChannel();
     EXPECT_EQ(profile->getGold(), 750);
-}
-
-TEST_F(SandboxHostTest, AWrongSignatureIsAMissingMethod) {
-    EXPECT_FALSE(desktop->callStatic({"Stat", "(III)V", {1, 2, 3}}));
-    EXPECT_FALSE(desktop->callStatic({"payAll", "()V", {}}));
-    EXPECT_EQ(sandbox.dir.read("host_stat.log"), "");
 }
 
 }  // namespace

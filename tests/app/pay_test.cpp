@@ -211,7 +211,7 @@ TEST_F(PayTest, AHostWithoutTheOrderMethodFailsTheOrderAtOnce) {
     host.host().removeMethod("orderShop");
     testsupport::LogCapture log;
     Pay::order(PopBuyType::Energy, 1, 1, 0);
-    EXPECT_EQ(log.count("IAPJni.orderShop(IIIII)V"), 1);
+    EXPECT_EQ(log.count("the host offers no order of type 2 shop 1"), 1);
     EXPECT_EQ(Pay::pendingOrder().popBuyType, 0);
     sandbox.drainChannel();
     EXPECT_EQ(sandbox.events(), (std::vector<Event>{{"OrderFailed", 0}}));

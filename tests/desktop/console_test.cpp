@@ -17,7 +17,7 @@
 namespace {
 
 // Texts of the game's diagnostic lines that a run of the journey writes.
-const char* const kDiagnostics[] = {"liserListCnt:", "delete:", "playSoundEnd:", "JniUtil:"};
+const char* const kDiagnostics[] = {"liserListCnt:", "delete:", "playSoundEnd:", "HostBridge:"};
 
 // The shapes of the program's own lines: "Pellmoor: ...", and the journey's "t=  12.34 s  ...".
 const std::regex kStatusLine("(Pellmoor: .*|t= *[0-9]+\\.[0-9]+ s  .*)");

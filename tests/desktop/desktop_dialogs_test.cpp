@@ -9,6 +9,7 @@
 
 #include "foundation/jni_util.h"
 #include "foundation/pay.h"
+#include "foundation/host_bridge.h"
 #include "desktop_dialogs.h"
 #include "engine/director.h"
 #include "support/engine_test.h"
@@ -47,7 +48,7 @@ TEST_P(DesktopDialogsTest, EveryOrderEndsAndTheExitQuestionIsSettled) {
     DesktopDialogs dialogs(c.answer);
 
     Pay::order(PopBuyType::Gold, 1, 1, 0);
-    JniUtil::showDialog();
+    host::ask(host::QuitDialog{});
     dialogs.afterFrame();
     sandbox.drainChannel();
 

@@ -21,8 +21,8 @@
 
 #include "app_run.h"
 #include "desktop_fixture.h"
+#include "robot/touch_trace.h"
 #include "support/temp_dir.h"
-#include "touch_trace.h"
 
 namespace desktoptest {
 namespace {

@@ -10,11 +10,11 @@
 #include "board/map_board.h"
 #include "board/map_grid.h"
 #include "board/map_item.h"
-#include "bot_player.h"
 #include "game_runner.h"
 #include "job_pool.h"
+#include "robot/bot_player.h"
+#include "robot/touch_trace.h"
 #include "sim/sim_fixture.h"
-#include "touch_trace.h"
 
 namespace {
 

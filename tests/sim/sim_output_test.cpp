@@ -13,8 +13,8 @@
 
 #include "job_pool.h"
 #include "level_stats.h"
+#include "robot/touch_trace.h"
 #include "sim_options.h"
-#include "touch_trace.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 #include "support/director_helpers.h"
 
 #include <cmath>
-#include <cstdint>
 
 #include "engine/director.h"
 #include "engine/glview.h"
+#include "robot/touch.h"
 
 namespace testsupport {
 namespace {
@@ -13,20 +13,21 @@ engine::GLView* view() {
     return engine::Director::getInstance()->getOpenGLView();
 }
 
-template <class Feed>
-void feedTouch(const engine::Vec2& point, int id, Feed feed) {
-    const engine::Vec2 pixel = view()->convertToPixel(point);
-    const intptr_t ids[1] = {id};
-    const float xs[1] = {pixel.x};
-    const float ys[1] = {pixel.y};
-    (view()->*feed)(1, ids, xs, ys);
+// Through the robot's finger: the same conversion to pixels and the same view calls a player's
+// touches take.
+void feedTouch(const engine::Vec2& point, int id, TouchPhase phase) {
+    TouchEvent touch;
+    touch.phase = phase;
+    touch.id = id;
+    touch.x = point.x;
+    touch.y = point.y;
+    robot::feed(touch);
 }
 
 }  // namespace
 
 void advanceFrames(int n) {
-    engine::Director* director = engine::Director::getInstance();
-    for (int i = 0; i < n; ++i) director->mainLoop(kFrameSeconds);
+    robot::frames(n);
 }
 
 void advanceSeconds(double s) {
@@ -43,16 +44,16 @@ bool runUntil(const std::function<bool()>& cond, double limitSeconds) {
 }
 
 void touchBegan(const engine::Vec2& point, int id) {
-    feedTouch(point, id, &engine::GLView::handleTouchesBegin);
+    feedTouch(point, id, TouchPhase::Began);
 }
 void touchMoved(const engine::Vec2& point, int id) {
-    feedTouch(point, id, &engine::GLView::handleTouchesMove);
+    feedTouch(point, id, TouchPhase::Moved);
 }
 void touchEnded(const engine::Vec2& point, int id) {
-    feedTouch(point, id, &engine::GLView::handleTouchesEnd);
+    feedTouch(point, id, TouchPhase::Ended);
 }
 void touchCancelled(const engine::Vec2& point, int id) {
-    feedTouch(point, id, &engine::GLView::handleTouchesCancel);
+    feedTouch(point, id, TouchPhase::Cancelled);
 }
 
 void tap(const engine::Vec2& point, int id) {

@@ -1,11 +1,15 @@
 #include "support/fake_host.h"
 
+#include <utility>
+
 namespace testsupport {
 
-bool FakeHost::callStatic(const HostCall& call) {
+bool FakeHost::perform(const host::Op& op) {
+    JniCall call = jniCallOf(op);
     std::lock_guard<std::mutex> guard(_mutex);
-    _calls.push_back(call);
-    return _missing.count(call.method) == 0;
+    const bool offered = _missing.count(call.method) == 0;
+    _calls.push_back(std::move(call));
+    return offered;
 }
 
 void FakeHost::removeMethod(const std::string& method) {
@@ -13,7 +17,7 @@ void FakeHost::removeMethod(const std::string& method) {
     _missing.insert(method);
 }
 
-std::vector<HostCall> FakeHost::calls() const {
+std::vector<JniCall> FakeHost::calls() const {
     std::lock_guard<std::mutex> guard(_mutex);
     return _calls;
 }

@@ -6,6 +6,7 @@
 #include "app/game_globals.h"
 #include "foundation/global.h"
 #include "foundation/jni_util.h"
+#include "foundation/host_bridge.h"
 #include "engine/button.h"
 #include "engine/director.h"
 #include "engine/file_utils.h"
@@ -36,7 +37,7 @@ void StandInWindow::btBackCallBack() {
     // What the real exit-time offer does when the player turns it down.
     if (kind == WinKind::Packages && Global::quitPackageId == 1) {
         Global::quitPackageId = 0;
-        JniUtil::showDialog();
+        host::ask(host::QuitDialog{});
     }
 }
 

@@ -8,6 +8,7 @@
 #include "guide/new_guide_item.h"
 #include "guide/new_guild.h"
 #include "robot/move.h"
+#include "robot/screen.h"
 #include "robot/touch.h"
 #include "scene/board_view.h"
 #include "scene/continue_play_pop_win.h"
@@ -23,13 +24,7 @@ namespace {
 
 const Vec2 kScreenTap(320.f, 1000.f);  // above the board: nothing there but windows and masks
 
-template <class T>
-T* childOf(Node* parent) {
-    if (!parent) return nullptr;
-    for (Node* child : parent->getChildren())
-        if (auto* found = dynamic_cast<T*>(child)) return found;
-    return nullptr;
-}
+using robot::childOf;
 
 }  // namespace
 
@@ -62,10 +57,7 @@ bool AutoPlayer::isOver() const {
 }
 
 bool AutoPlayer::isPlayable() const {
-    MapBoard* b = board();
-    return b && !view()->isStartPending() && PublicPopWin::getOpenWins().empty() && !b->isOpLocked() &&
-           !b->isLoopLocked() && !b->enemies().isEnemyBoardBusy() && b->getGameStatus() == STATUS_PLAYING &&
-           b->isScheduled(&MapBoard::loop);
+    return robot::boardTakesAMove(view());
 }
 
 // --- Moves

@@ -54,15 +54,21 @@ std::optional<Move> guidedMove(const MapBoard& board) {
     return Move{from, to};
 }
 
-std::optional<Move> hintedMove(MapBoard& board) {
-    // The hint names the pair {0, 1} and, for a line, the piece {2} that completes it.
+std::optional<Hint> boardHint(MapBoard& board) {
+    // The hint names the pair {0, 1} and, for a line, the piece {2} that completes it (-1 else).
     std::array<int, 3> hint{};
     const bool found = board.previewNextMove(hint);
     if (!found) return std::nullopt;
-    if (hint[2] < 0) return Move{hint[0], hint[1]};
-    const int to = gapNextTo(hint[2], hint[0], hint[1]);
+    return Hint{Move{hint[0], hint[1]}, hint[2] < 0 ? -1 : hint[2]};
+}
+
+std::optional<Move> hintedMove(MapBoard& board) {
+    const std::optional<Hint> hint = boardHint(board);
+    if (!hint) return std::nullopt;
+    if (hint->mover < 0) return hint->pair;
+    const int to = gapNextTo(hint->mover, hint->pair.from, hint->pair.to);
     if (to < 0) return std::nullopt;
-    return Move{hint[2], to};
+    return Move{hint->mover, to};
 }
 
 std::optional<Move> nextMove(MapBoard& board) {

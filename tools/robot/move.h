@@ -18,9 +18,16 @@ struct Move {
 // board is not guided or that neighbour is off the board.
 std::optional<Move> guidedMove(const MapBoard& board);
 
-// The board's hint (findNextMove) as a move: the two pieces of a combination, or the piece that
-// steps into the gap its line needs. None when the board has no move. The board's hint is left
-// as it was.
+// The board's hint (findNextMove) as the cells it names. None when the board has no move; the
+// board's hint is left as it was.
+struct Hint {
+    Move pair;       // the two pieces of a combination, or the pair a line move completes
+    int mover = -1;  // for a line move, the piece that steps into the gap next to the pair; else -1
+};
+std::optional<Hint> boardHint(MapBoard& board);
+
+// The board's hint as a move: the two pieces of a combination, or the mover toward the gap
+// that lines it up with the pair. None when the board has no move or the gap is off the board.
 std::optional<Move> hintedMove(MapBoard& board);
 
 // The tutorial's swap when the board is guided, else the hint.

@@ -9,16 +9,16 @@
 #include "board/map_board.h"
 #include "board/map_grid.h"
 #include "board/map_item.h"
-#include "bot_player.h"
 #include "engine/director.h"
 #include "engine/scene.h"
 #include "player/user_data.h"
+#include "robot/bot_player.h"
+#include "robot/touch_trace.h"
 #include "scene/board_view.h"
 #include "scene/failed_pop_win.h"
 #include "scene/victory_pop_win.h"
 #include "sim_stage.h"
 #include "stop_signals.h"
-#include "touch_trace.h"
 #include "ui/public_pop_win.h"
 
 namespace {

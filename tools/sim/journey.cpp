@@ -14,7 +14,6 @@
 #include "board/board_host.h"
 #include "board/map_board.h"
 #include "board/random.h"
-#include "bot_player.h"
 #include "data/sys.h"
 #include "engine/audio.h"
 #include "engine/button.h"
@@ -31,6 +30,9 @@
 #include "guide/map_guide.h"
 #include "guide/strengthen_guide.h"
 #include "player/user_data.h"
+#include "robot/bot_player.h"
+#include "robot/screen.h"
+#include "robot/touch.h"
 #include "scene/board_view.h"
 #include "scene/continue_play_pop_win.h"
 #include "scene/failed_pop_win.h"
@@ -38,7 +40,6 @@
 #include "scene/victory_pop_win.h"
 #include "sim_stage.h"
 #include "sim_types.h"
-#include "touch_trace.h"
 #include "ui/pop_strengthen_win.h"
 #include "ui/public_pop_win.h"
 #include "world/check_point.h"
@@ -51,7 +52,12 @@ using engine::Vec2;
 
 namespace {
 
-constexpr float kFrameSeconds = 1.f / 60.f;
+using robot::centreOf;
+using robot::kFrameSeconds;
+using robot::loadingScreen;
+using robot::takesTouches;
+using robot::worldMapShown;
+
 constexpr double kClockStart = 1'800'000'000.0;  // seconds since the epoch at the play button
 constexpr int kReadingFrames = 45;               // a window has come in before it is answered
 constexpr int kAfterTouch = 20;                  // frames for the screen to answer a touch
@@ -59,25 +65,11 @@ constexpr int kQuietFrames = 30;                 // the map waits for a level th
 constexpr double kMapSeconds = 120.0;            // the map's replay, stories and guides at most
 constexpr double kLeaveSeconds = 60.0;           // from the result window back to the map
 constexpr int kMaxSwipes = 8;
+constexpr int kSwipeSteps = 8;            // frames of movement in a page swipe
 constexpr long kLoadingFrames = 60 * 60;  // the loading screen's wait for its images at most (a minute)
 
 uint64_t frameNow() {
     return Director::getInstance()->getTotalFrames();
-}
-
-Vec2 centreOf(engine::Node* node) {
-    const engine::Size size = node->getContentSize();
-    return node->convertToWorldSpace(Vec2(size.width * 0.5f, size.height * 0.5f));
-}
-
-bool takesTouches(engine::Node* node) {
-    auto* widget = dynamic_cast<engine::Widget*>(node);
-    return node && node->isVisible() && (!widget || (widget->isEnabled() && widget->isTouchEnabled()));
-}
-
-bool onWorldMap() {
-    engine::Scene* scene = Director::getInstance()->getRunningScene();
-    return scene && scene->getTag() == MainView::kSceneTag && Global::mainView && !Global::boardView;
 }
 
 bool resultWindow(Outcome& outcome) {
@@ -92,14 +84,6 @@ bool resultWindow(Outcome& outcome) {
         }
     }
     return false;
-}
-
-Loading* loadingScreen() {
-    engine::Scene* scene = Director::getInstance()->getRunningScene();
-    if (!scene) return nullptr;
-    for (engine::Node* child : scene->getChildren())
-        if (auto* screen = dynamic_cast<Loading*>(child)) return screen;
-    return nullptr;
 }
 
 // What the screen shows, for a journey that could not go on.
@@ -185,9 +169,7 @@ private:
 
     // --- Time and touches ----------------------------------------------------------------------
 
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) Director::getInstance()->mainLoop(kFrameSeconds);
-    }
+    void frames(int n) { robot::frames(n); }
 
     bool waitFor(const std::function<bool()>& done, double seconds) {
         for (long f = 0; f < static_cast<long>(seconds * 60.0); ++f) {
@@ -197,31 +179,13 @@ private:
         return done();
     }
 
-    void touch(TouchPhase phase, Vec2 at) {
-        TouchEvent event;
-        event.frame = frameNow();
-        event.phase = phase;
-        event.x = at.x;
-        event.y = at.y;
-        _pad.feed(event);
-    }
-
     void tap(Vec2 at) {
-        touch(TouchPhase::Began, at);
-        frames(1);
-        touch(TouchPhase::Ended, at);
+        robot::tap(at);
         frames(kAfterTouch);
     }
 
     void swipe(Vec2 from, Vec2 to) {
-        touch(TouchPhase::Began, from);
-        constexpr int kSteps = 8;
-        for (int i = 1; i <= kSteps; ++i) {
-            frames(1);
-            touch(TouchPhase::Moved, from + (to - from) * (static_cast<float>(i) / kSteps));
-        }
-        frames(1);
-        touch(TouchPhase::Ended, to);
+        robot::drag(from, to, kSwipeSteps);
         frames(kAfterTouch);
     }
 
@@ -263,7 +227,7 @@ private:
         _playFrom = frameNow();
         seedRandom(_options.seed);
         tap(centreOf(play));
-        return waitFor(onWorldMap, 5.0);
+        return waitFor(worldMapShown, 5.0);
     }
 
     // --- The world map -------------------------------------------------------------------------
@@ -274,7 +238,7 @@ private:
         int quiet = 0;
         const uint64_t bound = frameNow() + static_cast<uint64_t>(kMapSeconds * 60.0);
         while (frameNow() < bound) {
-            if (!onWorldMap() || Global::mainView->isReplaying()) {
+            if (!worldMapShown() || Global::mainView->isReplaying()) {
                 quiet = 0;
                 frames(1);
             } else if (BaseUI* win = PublicPopWin::newestWin()) {
@@ -286,7 +250,7 @@ private:
                 frames(kReadingFrames);
                 // The guide stays until a touch inside its hole comes up.
                 const engine::Rect hole = MapGuide::strengthenHole();
-                if (onWorldMap() && Global::mainView->getChildByName(MapGuide::kStrengthenName))
+                if (worldMapShown() && Global::mainView->getChildByName(MapGuide::kStrengthenName))
                     tap(Global::mainView->convertToWorldSpace(Vec2(hole.getMidX(), hole.getMidY())));
             } else if (++quiet >= kQuietFrames) {
                 return true;
@@ -433,11 +397,11 @@ private:
             run.stars = UserData::getInstance()->getMapStar(run.level);
         }
         const uint64_t leave = frameNow() + static_cast<uint64_t>(kLeaveSeconds * 60.0);
-        while (!onWorldMap() && frameNow() < leave) {
+        while (!worldMapShown() && frameNow() < leave) {
             bot->beforeFrame(frameNow(), _pad);
             frames(1);
         }
-        if (!onWorldMap())
+        if (!worldMapShown())
             stop("level " + name(run.level) + ": the " + outcomeName(outcome) +
                  " window did not lead back to the world map (" + screenState() + ")");
     }

@@ -8,16 +8,16 @@
 
 #include <algorithm>
 
-#include "bot_player.h"
 #include "game_data.h"
 #include "game_runner.h"
 #include "job_pool.h"
 #include "level_file.h"
 #include "level_stats.h"
+#include "robot/bot_player.h"
+#include "robot/touch_trace.h"
 #include "sim_options.h"
 #include "sim_stage.h"
 #include "stop_signals.h"
-#include "touch_trace.h"
 
 namespace {
 

@@ -1,22 +1,18 @@
 #pragma once
-// The simulator's players of the puzzle board. A bot only chooses; the game runner makes the
-// choice with a real drag. Legal swaps and their immediate outcome come from the board's own
-// rules: a swap is previewed by exchanging the two pieces in their cells, running the board's
-// match scan (MapBoard::createClearData) and putting everything back exactly as it was.
+// The robots' players of the puzzle board. A bot only chooses a swap (a Move: press on `from`,
+// drag toward its neighbour `to`); its player makes the choice with a real drag. Legal swaps and
+// their immediate outcome come from the board's own rules: a swap is previewed by exchanging the
+// two pieces in their cells, running the board's match scan (MapBoard::createClearData) and
+// putting everything back exactly as it was.
 
 #include <cstdint>
 #include <memory>
 #include <vector>
 
-#include "sim_types.h"
+#include "robot/game_spec.h"
+#include "robot/move.h"
 
 class MapBoard;
-
-// A swap as a finger makes it: press on cell `from`, drag toward its neighbour `to`.
-struct Swap {
-    int from = -1;
-    int to = -1;
-};
 
 // What a swap would do at once.
 struct SwapOutcome {
@@ -35,10 +31,17 @@ struct SwapOutcome {
 };
 
 // --- Looking at the board (the board is left exactly as it was) ---
-std::vector<Swap> legalSwaps(MapBoard& board);               // every swap the board keeps, by cell
-SwapOutcome previewSwap(MapBoard& board, const Swap& swap);  // kept == false for a refused swap
-// The board's own hint as a swap (findNextMove; its hint cells are restored); false when none.
-bool hintedSwap(MapBoard& board, Swap& swap);
+// Every swap the board keeps, by cell, with what it would do: each swap is previewed once.
+struct PreviewedSwap {
+    robot::Move swap;
+    SwapOutcome outcome;
+};
+std::vector<PreviewedSwap> previewLegalSwaps(MapBoard& board);
+std::vector<robot::Move> legalSwaps(MapBoard& board);               // every swap the board keeps, by cell
+SwapOutcome previewSwap(MapBoard& board, const robot::Move& swap);  // kept == false for a refused swap
+// The board's own hint as a swap: a line's mover goes to its first neighbour (up, right, down,
+// left) outside the pair whose swap the board keeps. False when none.
+bool hintedSwap(MapBoard& board, robot::Move& swap);
 
 // --- The bots' own generator (never the game's: a bot must not change the game's draws) ---
 class BotRandom {
@@ -55,7 +58,7 @@ private:
 class Bot {
 public:
     virtual ~Bot() = default;
-    virtual bool chooseSwap(MapBoard& board, Swap& swap) = 0;  // false: nothing to play now
+    virtual bool chooseSwap(MapBoard& board, robot::Move& swap) = 0;  // false: nothing to play now
 };
 
 // random: a uniformly chosen legal swap. greedy: the legal swap of highest SwapOutcome::value,

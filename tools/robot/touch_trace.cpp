@@ -1,4 +1,4 @@
-#include "touch_trace.h"
+#include "robot/touch_trace.h"
 
 #include <algorithm>
 #include <cinttypes>
@@ -11,28 +11,10 @@
 
 #include "foundation/global.h"
 #include "data/formats/outside_input.h"
-#include "engine/director.h"
-#include "engine/glview.h"
 
 namespace {
 
 constexpr const char* kHeader = "pellmoor-sim trace 1";
-
-using Feed = void (engine::GLView::*)(int, const intptr_t[], const float[], const float[]);
-
-Feed feedOf(TouchPhase phase) {
-    switch (phase) {
-        case TouchPhase::Began:
-            return &engine::GLView::handleTouchesBegin;
-        case TouchPhase::Moved:
-            return &engine::GLView::handleTouchesMove;
-        case TouchPhase::Ended:
-            return &engine::GLView::handleTouchesEnd;
-        case TouchPhase::Cancelled:
-            return &engine::GLView::handleTouchesCancel;
-    }
-    return &engine::GLView::handleTouchesBegin;
-}
 
 // Shortest text that reads back as the same float.
 std::string floatText(float value) {
@@ -149,16 +131,6 @@ std::string doubleText(double value) {
 }
 
 }  // namespace
-
-void TouchPad::feed(const TouchEvent& touch) {
-    engine::GLView* view = engine::Director::getInstance()->getOpenGLView();
-    const engine::Vec2 pixel = view->convertToPixel(engine::Vec2(touch.x, touch.y));
-    const intptr_t ids[1] = {touch.id};
-    const float xs[1] = {pixel.x};
-    const float ys[1] = {pixel.y};
-    (view->*feedOf(touch.phase))(1, ids, xs, ys);
-    _touches.push_back(touch);
-}
 
 std::string traceFileHeader() {
     return std::string(kHeader) + "\n";

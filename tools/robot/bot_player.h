@@ -1,5 +1,5 @@
 #pragma once
-// Who touches the screen during a simulated game. The bot's player does what a player does,
+// Who touches the screen during a robot-played game. The bot's player does what a player does,
 // and only with touches: it skips the in-level dialogue, closes the target window, plays the
 // board with its bot (one drag per move, whenever the board takes one), taps the win overlay
 // and the award windows, takes or turns down continues as its game asks, and from the result
@@ -10,10 +10,8 @@
 #include <memory>
 #include <vector>
 
-#include "sim_types.h"
-
-class BoardView;
-class TouchPad;
+#include "robot/game_spec.h"
+#include "robot/touch.h"
 
 class Player {
 public:
@@ -24,7 +22,3 @@ public:
 
 std::unique_ptr<Player> makeBotPlayer(const GameSpec& spec);
 std::unique_ptr<Player> makeReplayPlayer(std::vector<TouchEvent> touches);
-
-// The board takes a move now: the level has started, no window is open and neither board is
-// locked or busy.
-bool boardTakesAMove(const BoardView* view);

@@ -1,7 +1,8 @@
-#include "bots.h"
+#include "robot/bots.h"
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <utility>
 
 #include "battle/enemy_board.h"
@@ -10,6 +11,8 @@
 #include "board/map_board.h"
 #include "board/map_grid.h"
 #include "board/map_item.h"
+
+using robot::Move;
 
 namespace {
 
@@ -20,7 +23,7 @@ bool isGuided(const MapBoard& board) {
 }
 
 // The tutorial lets only its own swaps through (MapBoard::swapItem).
-bool guideAllows(const MapBoard& board, const Swap& swap) {
+bool guideAllows(const MapBoard& board, const Move& swap) {
     const MoveDirection dir = MapBoard::getMoveDirection(swap.from, swap.to);
     for (int slot = 0; slot < 2; ++slot) {
         const auto i = static_cast<std::size_t>(slot);
@@ -30,7 +33,7 @@ bool guideAllows(const MapBoard& board, const Swap& swap) {
 }
 
 // Both cells take part in a swap as a finger makes one (MapBoard::onTouchBegan, onTouchMoved).
-bool swappable(const MapBoard& board, const Swap& swap) {
+bool swappable(const MapBoard& board, const Move& swap) {
     const MapGrid* a = board.getGridByPos(swap.from);
     const MapGrid* b = board.getGridByPos(swap.to);
     return a && b && a->enableMove() && b->enableMove() && board.isNearBy(swap.from, swap.to);
@@ -149,16 +152,18 @@ void tallyLines(MapBoard& board, SwapOutcome& out) {
 }
 
 // What a bot may play: the legal swaps; on a guided board with none, the swaps the guide teaches
-// (a player does what the finger shows).
-std::vector<Swap> candidateSwaps(MapBoard& board) {
-    std::vector<Swap> swaps = legalSwaps(board);
+// (a player does what the finger shows). Those the preview has already refused, so they keep
+// their refused outcome, which a bot values at nothing.
+std::vector<PreviewedSwap> candidateSwaps(MapBoard& board) {
+    std::vector<PreviewedSwap> swaps = previewLegalSwaps(board);
     if (!swaps.empty() || !isGuided(board)) return swaps;
     for (int slot = 0; slot < 2; ++slot) {
         const int cell = board.state().guideCells[static_cast<std::size_t>(slot)];
         const MapGrid* from = board.getGridByPos(cell);
         const MapGrid* to =
             from ? from->getGridByDir(board.state().guideDirs[static_cast<std::size_t>(slot)]) : nullptr;
-        if (to && swappable(board, Swap{cell, to->pos})) swaps.push_back(Swap{cell, to->pos});
+        if (to && swappable(board, Move{cell, to->pos}))
+            swaps.push_back({Move{cell, to->pos}, SwapOutcome{}});
     }
     return swaps;
 }
@@ -166,10 +171,10 @@ std::vector<Swap> candidateSwaps(MapBoard& board) {
 class RandomBot : public Bot {
 public:
     explicit RandomBot(uint64_t seed) : _random(seed) {}
-    bool chooseSwap(MapBoard& board, Swap& swap) override {
-        const std::vector<Swap> swaps = candidateSwaps(board);
+    bool chooseSwap(MapBoard& board, Move& swap) override {
+        const std::vector<PreviewedSwap> swaps = candidateSwaps(board);
         if (swaps.empty()) return hintedSwap(board, swap);
-        swap = swaps[static_cast<std::size_t>(_random.below(static_cast<int>(swaps.size())))];
+        swap = swaps[static_cast<std::size_t>(_random.below(static_cast<int>(swaps.size())))].swap;
         return true;
     }
 
@@ -180,18 +185,18 @@ private:
 class GreedyBot : public Bot {
 public:
     explicit GreedyBot(uint64_t seed) : _random(seed) {}
-    bool chooseSwap(MapBoard& board, Swap& swap) override {
-        const std::vector<Swap> swaps = candidateSwaps(board);
+    bool chooseSwap(MapBoard& board, Move& swap) override {
+        const std::vector<PreviewedSwap> swaps = candidateSwaps(board);
         if (swaps.empty()) return hintedSwap(board, swap);
-        std::vector<Swap> best;
+        std::vector<Move> best;
         double bestValue = 0.0;
-        for (const Swap& s : swaps) {
-            const double value = previewSwap(board, s).value();
+        for (const PreviewedSwap& s : swaps) {
+            const double value = s.outcome.value();
             if (best.empty() || value > bestValue + 1e-9) {
-                best.assign(1, s);
+                best.assign(1, s.swap);
                 bestValue = value;
             } else if (value > bestValue - 1e-9) {
-                best.push_back(s);
+                best.push_back(s.swap);
             }
         }
         swap = best[static_cast<std::size_t>(_random.below(static_cast<int>(best.size())))];
@@ -211,8 +216,8 @@ double SwapOutcome::value() const {
            8.0 * captiveHits;
 }
 
-std::vector<Swap> legalSwaps(MapBoard& board) {
-    std::vector<Swap> swaps;
+std::vector<PreviewedSwap> previewLegalSwaps(MapBoard& board) {
+    std::vector<PreviewedSwap> swaps;
     const bool guided = isGuided(board);
     for (MapGrid* cell : board.state().grids) {
         if (!cell->enableMove()) continue;
@@ -221,15 +226,22 @@ std::vector<Swap> legalSwaps(MapBoard& board) {
             if (!guided && (dir == MOVE_UP || dir == MOVE_LEFT)) continue;
             const MapGrid* n = cell->getGridByDir(dir);
             if (!n) continue;
-            const Swap swap{cell->pos, n->pos};
+            const Move swap{cell->pos, n->pos};
             if (guided && !guideAllows(board, swap)) continue;
-            if (previewSwap(board, swap).kept) swaps.push_back(swap);
+            const SwapOutcome outcome = previewSwap(board, swap);
+            if (outcome.kept) swaps.push_back({swap, outcome});
         }
     }
     return swaps;
 }
 
-SwapOutcome previewSwap(MapBoard& board, const Swap& swap) {
+std::vector<Move> legalSwaps(MapBoard& board) {
+    std::vector<Move> swaps;
+    for (const PreviewedSwap& s : previewLegalSwaps(board)) swaps.push_back(s.swap);
+    return swaps;
+}
+
+SwapOutcome previewSwap(MapBoard& board, const Move& swap) {
     SwapOutcome out;
     if (!swappable(board, swap)) return out;
     MapGrid* a = board.state().grids[static_cast<std::size_t>(swap.from)];
@@ -250,26 +262,25 @@ SwapOutcome previewSwap(MapBoard& board, const Swap& swap) {
     return out;
 }
 
-bool hintedSwap(MapBoard& board, Swap& swap) {
-    std::array<int, 3> hint{};
-    bool found = board.previewNextMove(hint);
-    int from = hint[0], to = hint[1];
-    if (found && hint[2] >= 0) {
-        // A line move: the third cell steps into the gap next to the pair.
-        from = hint[2];
+bool hintedSwap(MapBoard& board, Move& swap) {
+    const std::optional<robot::Hint> hint = robot::boardHint(board);
+    if (!hint) return false;
+    int from = hint->pair.from, to = hint->pair.to;
+    if (hint->mover >= 0) {
+        from = hint->mover;
         to = -1;
         for (int dir : {MOVE_UP, MOVE_RIGHT, MOVE_DOWN, MOVE_LEFT}) {
             const MapGrid* n = board.state().grids[static_cast<std::size_t>(from)]->getGridByDir(dir);
-            if (n && n->pos != hint[0] && n->pos != hint[1] &&
-                previewSwap(board, Swap{from, n->pos}).kept) {
+            if (n && n->pos != hint->pair.from && n->pos != hint->pair.to &&
+                previewSwap(board, Move{from, n->pos}).kept) {
                 to = n->pos;
                 break;
             }
         }
     }
-    found = found && from >= 0 && to >= 0;
-    if (found) swap = Swap{from, to};
-    return found;
+    if (from < 0 || to < 0) return false;
+    swap = Move{from, to};
+    return true;
 }
 
 uint64_t BotRandom::next() {

@@ -1,9 +1,7 @@
 #pragma once
-// Touches and traces. TouchPad feeds a finger to the engine's view exactly as a front end does
-// (design points converted to screen pixels, handed to GLView, dispatched by the
-// EventDispatcher) and keeps every touch with its frame. A trace is the text of one or more
-// games: each game's spec, its touches and the end state it reached, so that a game can be
-// played again touch for touch (--replay) and compared.
+// Traces. A trace is the text of one or more games: each game's spec, the touches a TouchPad
+// kept and the end state it reached, so that a game can be played again touch for touch
+// (--replay) and compared.
 //
 //   pellmoor-sim trace 1
 //   game level 3 index 17 run-seed 7 seed 1234567 bot greedy continues 0 max-seconds 900
@@ -15,17 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "sim_types.h"
-
-class TouchPad {
-public:
-    void feed(const TouchEvent& touch);  // through the view now; remembered
-    const std::vector<TouchEvent>& touches() const { return _touches; }
-    void clear() { _touches.clear(); }
-
-private:
-    std::vector<TouchEvent> _touches;
-};
+#include "robot/game_spec.h"
+#include "robot/touch.h"
 
 // One game of a trace.
 struct GameTrace {

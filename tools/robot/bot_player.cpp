@@ -1,4 +1,4 @@
-#include "bot_player.h"
+#include "robot/bot_player.h"
 
 #include <deque>
 #include <string>
@@ -6,26 +6,27 @@
 
 #include "foundation/global.h"
 #include "board/map_board.h"
-#include "bots.h"
 #include "engine/director.h"
 #include "engine/node.h"
-#include "engine/widget.h"
 #include "guide/new_guild.h"
+#include "robot/bots.h"
+#include "robot/screen.h"
+#include "robot/touch.h"
 #include "scene/board_view.h"
 #include "scene/continue_play_pop_win.h"
 #include "scene/failed_pop_win.h"
 #include "scene/first_pass_pop_win.h"
 #include "scene/target_pop_win.h"
 #include "scene/victory_pop_win.h"
-#include "touch_trace.h"
 #include "ui/public_pop_win.h"
 #include "scene/dialogue_layer.h"
 
 namespace {
 
+using robot::centreOf;
+using robot::childOf;
+
 constexpr uint64_t kBotSalt = 0xB07B07B07ULL;  // the bot's draws differ from the game's seed
-constexpr int kDragSteps = 3;                  // frames of movement in a drag
-constexpr float kDragReach = 0.7f;             // share of the way to the neighbour's centre
 constexpr uint64_t kAfterTap = 20;             // frames to wait for a window to answer a tap
 constexpr uint64_t kAfterDrag = 1;
 constexpr uint64_t kReadingGuide = 30;  // frames a guide step is read before it is answered
@@ -35,23 +36,6 @@ uint64_t readingFrames(BaseUI* win) {
     if (dynamic_cast<TargetPopWin*>(win)) return 45;  // the panel has flown in
     if (dynamic_cast<FirstPassPopWin*>(win)) return 20;
     return 30;
-}
-
-engine::Vec2 worldCentre(engine::Node* node) {
-    const engine::Size size = node->getContentSize();
-    return node->convertToWorldSpace(engine::Vec2(size.width * 0.5f, size.height * 0.5f));
-}
-
-bool takesTouches(engine::Node* node) {
-    auto* widget = dynamic_cast<engine::Widget*>(node);
-    return node && node->isVisible() && (!widget || (widget->isEnabled() && widget->isTouchEnabled()));
-}
-
-template <class T>
-T* childOf(BoardView* view) {
-    for (engine::Node* child : view->getChildren())
-        if (auto* found = dynamic_cast<T*>(child)) return found;
-    return nullptr;
 }
 
 // The guide's step on screen now, null when none waits for the player.
@@ -94,7 +78,7 @@ private:
             return;
         }
         if (DialogueLayer* dialogue = childOf<DialogueLayer>(view)) {
-            if (engine::Node* skip = dialogue->getChildByName("skip")) tap(frame, worldCentre(skip));
+            if (engine::Node* skip = dialogue->getChildByName("skip")) tap(frame, centreOf(skip));
             return;
         }
         NewGuideItem* step = guideStep(view);
@@ -106,7 +90,7 @@ private:
             if (frame - _stepSince >= kReadingGuide) answerGuide(*childOf<NewGuild>(view), *step, frame);
             return;
         }
-        if (boardTakesAMove(view)) playMove(frame, *view->getMapBoard());
+        if (robot::boardTakesAMove(view)) playMove(frame, *view->getMapBoard());
     }
 
     // A touch anywhere, a release anywhere, or a tap in the lit rectangle; swaps are board moves.
@@ -135,41 +119,24 @@ private:
             button = "popTarget";
         } else if (dynamic_cast<FailedPopWin*>(win)) {
             // The first-failure guide leaves only the upgrade button live.
-            if (!takesTouches(win->getWidgetByName(button))) button = "PopVictory_img_buttonbg";
+            if (!robot::takesTouches(win->getWidgetByName(button))) button = "PopVictory_img_buttonbg";
         }
-        if (engine::Node* node = win->getWidgetByName(button)) tap(frame, worldCentre(node));
+        if (engine::Node* node = win->getWidgetByName(button)) tap(frame, centreOf(node));
     }
 
     void playMove(uint64_t frame, MapBoard& board) {
-        Swap swap;
+        robot::Move swap;
         if (!_bot->chooseSwap(board, swap)) return;
-        const engine::Vec2 a = board.convertToWorldSpace(MapBoard::cellPosition(swap.from));
-        const engine::Vec2 b = board.convertToWorldSpace(MapBoard::cellPosition(swap.to));
-        drag(frame, a, a + (b - a) * kDragReach);
+        perform(robot::moveTouches(frame, board, swap), kAfterDrag);
     }
 
-    void add(uint64_t frame, TouchPhase phase, engine::Vec2 at) {
-        TouchEvent step;
-        step.frame = frame;
-        step.phase = phase;
-        step.x = at.x;
-        step.y = at.y;
-        _steps.push_back(step);
-    }
+    void tap(uint64_t frame, engine::Vec2 at) { perform(robot::tapTouches(frame, at), kAfterTap); }
 
-    void tap(uint64_t frame, engine::Vec2 at) {
-        add(frame, TouchPhase::Began, at);
-        add(frame + 1, TouchPhase::Ended, at);
-        _quietUntil = frame + 1 + kAfterTap;
-    }
-
-    void drag(uint64_t frame, engine::Vec2 from, engine::Vec2 to) {
-        add(frame, TouchPhase::Began, from);
-        for (int i = 1; i <= kDragSteps; ++i)
-            add(frame + static_cast<uint64_t>(i), TouchPhase::Moved,
-                from + (to - from) * (static_cast<float>(i) / static_cast<float>(kDragSteps)));
-        add(frame + kDragSteps + 1, TouchPhase::Ended, to);
-        _quietUntil = frame + kDragSteps + 1 + kAfterDrag;
+    // The gesture's touches wait for their frames; nothing new is decided until `quiet` frames
+    // after its last.
+    void perform(const std::vector<TouchEvent>& gesture, uint64_t quiet) {
+        _steps.insert(_steps.end(), gesture.begin(), gesture.end());
+        _quietUntil = gesture.back().frame + quiet;
     }
 
     GameSpec _spec;
@@ -206,12 +173,4 @@ std::unique_ptr<Player> makeBotPlayer(const GameSpec& spec) {
 
 std::unique_ptr<Player> makeReplayPlayer(std::vector<TouchEvent> touches) {
     return std::make_unique<ReplayPlayer>(std::move(touches));
-}
-
-bool boardTakesAMove(const BoardView* view) {
-    MapBoard* board = view ? view->getMapBoard() : nullptr;
-    return board && !view->isStartPending() && PublicPopWin::getOpenWins().empty() && !board->isOpLocked() &&
-           !board->isLoopLocked() && !board->enemies().isEnemyBoardBusy() &&
-           board->state().statusLatch == STATUS_PLAYING && board->getGameStatus() == STATUS_PLAYING &&
-           board->isScheduled(&MapBoard::loop);
 }
