@@ -30,6 +30,7 @@ struct LevelSummary {
     double continues = 0.0;                           // mean over finished games
     int waveCount = 0;                                // waves of the level (the largest seen)
     double simulatedSeconds = 0.0, cpuSeconds = 0.0;  // sums over the games
+    double wallSeconds = 0.0;                         // sum over the games, by the wall clock
     double winRate() const { return games > 0 ? static_cast<double>(wins) / games : 0.0; }
 };
 
@@ -44,7 +45,8 @@ std::string jsonLines(const std::vector<LevelSummary>& summaries);  // one JSON 
 // limit), wavesReached, waves, continues.
 std::string gameJsonLines(const std::vector<GameRecord>& records);
 
-// --- Timing (stderr): simulated seconds, processor seconds on one core, their ratio ---
+// --- Timing (stderr): simulated seconds, processor seconds on one core, their ratio, then the
+// wall-clock seconds the games took and that ratio (the disk and a busy machine show there) ---
 std::string timingText(const std::vector<LevelSummary>& summaries);
 std::string timingJsonLines(const std::vector<LevelSummary>& summaries);
 
