@@ -97,6 +97,20 @@ std::vector<LevelSummary> summarise(const std::vector<GameRecord>& records) {
     return out;
 }
 
+std::string runTimingText(const RunTiming& run) {
+    return format("run: %d games, %d jobs, %.3f s by the wall clock, %.0fx real time, %.1f games/s\n", run.games,
+                  run.jobs, run.wallSeconds, realTimeRatio(run.simulatedSeconds, run.wallSeconds),
+                  realTimeRatio(run.games, run.wallSeconds));
+}
+
+std::string runTimingJsonLine(const RunTiming& run) {
+    return format(
+        "{\"run\":\"all\",\"games\":%d,\"jobs\":%d,\"simulatedSeconds\":%.1f,\"wallSeconds\":%.3f,"
+        "\"wallRatio\":%.0f,\"gamesPerSecond\":%.1f}\n",
+        run.games, run.jobs, run.simulatedSeconds, run.wallSeconds, realTimeRatio(run.simulatedSeconds, run.wallSeconds),
+        realTimeRatio(run.games, run.wallSeconds));
+}
+
 std::string levelLabel(int level) {
     if (level == 0) return "all";
     return Global::getSpecificChapterAndCheckStr(level) + " (" + std::to_string(level) + ")";

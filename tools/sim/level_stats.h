@@ -50,4 +50,14 @@ std::string gameJsonLines(const std::vector<GameRecord>& records);
 std::string timingText(const std::vector<LevelSummary>& summaries);
 std::string timingJsonLines(const std::vector<LevelSummary>& summaries);
 
+// The whole run by the wall clock, start to end, with every job at work: what a user waits for.
+struct RunTiming {
+    int games = 0;
+    int jobs = 1;
+    double simulatedSeconds = 0.0;  // all games
+    double wallSeconds = 0.0;       // the run's elapsed time
+};
+std::string runTimingText(const RunTiming& run);  // one line after the timing table
+std::string runTimingJsonLine(const RunTiming& run);  // {"run":"all","games":...,"wallRatio":...}
+
 std::string levelLabel(int level);  // "1-3 (3)" for level 3, "all" for 0
