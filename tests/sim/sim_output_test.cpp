@@ -386,11 +386,12 @@ TEST(StatsTest, TimingGivesTheProcessorAndTheWallClockRatioAndTheRunItsOwn) {
     const RunTiming run{20, 4, 8000.0, 0.5};
     d.Parse(runTimingJsonLine(run).c_str());
     ASSERT_FALSE(d.HasParseError());
+    EXPECT_STREQ(d["timing"].GetString(), "run") << "scripts keep the lines that begin {\"timing\" apart";
     EXPECT_EQ(d["games"].GetInt(), 20);
     EXPECT_EQ(d["jobs"].GetInt(), 4);
     EXPECT_EQ(d["wallRatio"].GetInt(), 16000);
     EXPECT_DOUBLE_EQ(d["gamesPerSecond"].GetDouble(), 40.0);
-    EXPECT_NE(runTimingText(run).find("16000x real time, 40.0 games/s"), std::string::npos) << runTimingText(run);
+    EXPECT_NE(runTimingText(run).find("40.0 games/s, 16000x\n"), std::string::npos) << runTimingText(run);
 }
 
 // Per-game lines and level lines of one run, read back: what the games add up to per level.

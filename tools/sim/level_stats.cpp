@@ -97,15 +97,16 @@ std::vector<LevelSummary> summarise(const std::vector<GameRecord>& records) {
     return out;
 }
 
+// Like the rows above it, the line ends in its ratio: scripts tell timing lines by that.
 std::string runTimingText(const RunTiming& run) {
-    return format("run: %d games, %d jobs, %.3f s by the wall clock, %.0fx real time, %.1f games/s\n", run.games,
-                  run.jobs, run.wallSeconds, realTimeRatio(run.simulatedSeconds, run.wallSeconds),
-                  realTimeRatio(run.games, run.wallSeconds));
+    return format("run: %d games, %d jobs, %.3f s by the wall clock, %.1f games/s, %.0fx\n", run.games, run.jobs,
+                  run.wallSeconds, realTimeRatio(run.games, run.wallSeconds),
+                  realTimeRatio(run.simulatedSeconds, run.wallSeconds));
 }
 
 std::string runTimingJsonLine(const RunTiming& run) {
     return format(
-        "{\"run\":\"all\",\"games\":%d,\"jobs\":%d,\"simulatedSeconds\":%.1f,\"wallSeconds\":%.3f,"
+        "{\"timing\":\"run\",\"games\":%d,\"jobs\":%d,\"simulatedSeconds\":%.1f,\"wallSeconds\":%.3f,"
         "\"wallRatio\":%.0f,\"gamesPerSecond\":%.1f}\n",
         run.games, run.jobs, run.simulatedSeconds, run.wallSeconds, realTimeRatio(run.simulatedSeconds, run.wallSeconds),
         realTimeRatio(run.games, run.wallSeconds));

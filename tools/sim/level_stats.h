@@ -57,7 +57,8 @@ struct RunTiming {
     double simulatedSeconds = 0.0;  // all games
     double wallSeconds = 0.0;       // the run's elapsed time
 };
-std::string runTimingText(const RunTiming& run);  // one line after the timing table
-std::string runTimingJsonLine(const RunTiming& run);  // {"run":"all","games":...,"wallRatio":...}
+std::string runTimingText(const RunTiming& run);  // "run: ..., 9482x", after the timing table
+// {"timing":"run","games":...,"wallRatio":...}: a timing line, as scripts tell them apart
+std::string runTimingJsonLine(const RunTiming& run);
 
 std::string levelLabel(int level);  // "1-3 (3)" for level 3, "all" for 0
