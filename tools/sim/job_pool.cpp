@@ -123,11 +123,14 @@ bool readLine(int fd, std::string& line) {
     _exit(status);
 }
 
+constexpr long kIdle = -1;      // Worker::game: waiting for a game
+constexpr long kLetGo = -2;     // Worker::game: told there are no more games; it is ending
+
 struct Worker {
-    pid_t pid = -1;
-    int fd = -1;
-    long game = -1;      // index of the game it is playing, -1 when idle
-    std::string input;   // what it sent that is not a whole answer yet
+    pid_t pid = -1;        // -1: no process
+    int fd = -1;           // the run's end of the socket
+    long game = kIdle;     // index of the game it is playing, or kIdle, kLetGo
+    std::string input;     // what it sent that is not a whole answer yet
 };
 
 // Forks a worker holding one end of a new socket; false when no process or socket can be had.
@@ -152,7 +155,7 @@ bool startWorker(Worker& worker, const std::vector<GameSpec>& specs, const RunSe
         ::close(ends[0]);
         return false;
     }
-    worker = Worker{pid, ends[0], -1, {}};
+    worker = Worker{pid, ends[0], kIdle, {}};
     return true;
 }
 
@@ -184,7 +187,7 @@ bool takeAnswers(Worker& worker, const std::vector<GameSpec>& specs, std::vector
         records[index] = std::move(record);
         done[index] = true;
         worker.input.erase(0, eol + 1 + size);
-        worker.game = -1;
+        worker.game = kIdle;
     }
 }
 
@@ -193,6 +196,41 @@ void endWorkers(std::vector<Worker>& workers) {
         if (w.pid > 0) ::kill(w.pid, SIGTERM);
     for (Worker& w : workers)
         if (w.pid > 0) reap(w);
+}
+
+// Every idle worker gets the next game; one with none left is let go.
+void handOutGames(std::vector<Worker>& workers, std::size_t& next, std::size_t games) {
+    for (Worker& w : workers) {
+        if (w.pid <= 0 || w.game != kIdle) continue;
+        if (next < games && sendAll(w.fd, "play " + std::to_string(next) + "\n")) {
+            w.game = static_cast<long>(next++);
+        } else {
+            ::shutdown(w.fd, SHUT_WR);  // the end of the stream: the worker ends
+            w.game = kLetGo;
+        }
+    }
+}
+
+// Reads what the worker sent; false when it has gone (or speaks nonsense, and is ended): then a
+// game it had in hand is recorded as lost.
+bool hearFrom(Worker& w, const std::vector<GameSpec>& specs, std::vector<GameRecord>& records,
+              std::vector<bool>& done) {
+    char buffer[1 << 16];
+    const ssize_t n = ::read(w.fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) return true;
+    if (n > 0) {
+        w.input.append(buffer, static_cast<std::size_t>(n));
+        if (takeAnswers(w, specs, records, done)) return true;
+        ::kill(w.pid, SIGKILL);  // what it says is no answer: it is broken
+    }
+    const long game = w.game;
+    const int status = reap(w);
+    if (game >= 0 && !done[static_cast<std::size_t>(game)]) {
+        const auto index = static_cast<std::size_t>(game);
+        records[index] = lostRecord(specs[index], describeExit(status));
+        done[index] = true;
+    }
+    return false;
 }
 
 // Long-lived workers, one per job: each plays game after game as the run hands them out, so the
@@ -209,23 +247,14 @@ std::vector<GameRecord> runInWorkers(const std::vector<GameSpec>& specs, const R
     std::vector<bool> done(specs.size(), false);
     std::vector<Worker> workers(std::min<std::size_t>(static_cast<std::size_t>(jobs), specs.size()));
     std::size_t next = 0;
-    auto liveWorkers = [&workers] {
-        return std::count_if(workers.begin(), workers.end(), [](const Worker& w) { return w.pid > 0; });
+    auto anyWorker = [&workers] {
+        return std::any_of(workers.begin(), workers.end(), [](const Worker& w) { return w.pid > 0; });
     };
     for (Worker& w : workers)
         if (!startWorker(w, specs, setup, folder, workers)) break;
 
-    while (!stopSignal() && liveWorkers() > 0) {
-        // Every idle worker gets the next game; one with none left is let go.
-        for (Worker& w : workers) {
-            if (w.pid <= 0 || w.game >= 0) continue;
-            if (next < specs.size() && sendAll(w.fd, "play " + std::to_string(next) + "\n")) {
-                w.game = static_cast<long>(next++);
-            } else {
-                ::shutdown(w.fd, SHUT_WR);  // no more games: the worker ends
-                w.game = -2;
-            }
-        }
+    while (!stopSignal() && anyWorker()) {
+        handOutGames(workers, next, specs.size());
         std::vector<pollfd> polls;
         for (const Worker& w : workers)
             if (w.pid > 0) polls.push_back({w.fd, POLLIN, 0});
@@ -233,35 +262,19 @@ std::vector<GameRecord> runInWorkers(const std::vector<GameSpec>& specs, const R
             if (errno == EINTR) continue;
             break;
         }
-        for (Worker& w : workers) {
-            if (w.pid <= 0) continue;
-            const auto polled = std::find_if(polls.begin(), polls.end(), [&w](const pollfd& p) { return p.fd == w.fd; });
-            if (polled == polls.end() || polled->revents == 0) continue;
-            char buffer[1 << 16];
-            const ssize_t n = ::read(w.fd, buffer, sizeof buffer);
-            if (n < 0 && errno == EINTR) continue;
-            if (n > 0) {
-                w.input.append(buffer, static_cast<std::size_t>(n));
-                if (takeAnswers(w, specs, records, done)) continue;
-                ::kill(w.pid, SIGKILL);  // it speaks nonsense: end it and count its game lost
-            }
-            // The worker has gone, or is going: a game in hand is lost, and another worker takes
-            // over the games still to come.
-            const long game = w.game;
-            const int status = reap(w);
-            if (game >= 0 && !done[static_cast<std::size_t>(game)]) {
-                records[static_cast<std::size_t>(game)] =
-                    lostRecord(specs[static_cast<std::size_t>(game)], describeExit(status));
-                done[static_cast<std::size_t>(game)] = true;
-            }
-            if (next < specs.size() && !stopSignal()) startWorker(w, specs, setup, folder, workers);
+        for (const pollfd& polled : polls) {
+            if (polled.revents == 0) continue;
+            Worker& w = *std::find_if(workers.begin(), workers.end(),
+                                      [&polled](const Worker& each) { return each.fd == polled.fd; });
+            // A worker gone takes no games with it: a new one takes over those still to come.
+            if (!hearFrom(w, specs, records, done) && next < specs.size() && !stopSignal())
+                startWorker(w, specs, setup, folder, workers);
         }
     }
-    if (stopSignal()) endWorkers(workers);
+    endWorkers(workers);  // none are left, but after a stop signal
     // Games no worker could be had for are played here, as with one job.
     std::vector<std::size_t> left;
     for (; next < specs.size() && !stopSignal(); ++next) left.push_back(next);
-    endWorkers(workers);
     RunSetup here = setup;
     here.tempRoot = folder;
     playHere(specs, left, here, records);
