@@ -1,13 +1,22 @@
 // The battle scene as the simulator drives it: start-up of the scene up to its filled board, one
 // frame while the board waits for a move, the greedy bot's choice of a move, one enemy turn, one
 // move from the drag until the board takes the next (enemy turn included), and one whole seeded
+<<<<<<< HEAD
 // game of level 1 with the greedy bot (its sim_to_real counter is the simulated-to-real ratio).
 // Allocations are counted with a replaced global operator new: the still frame and the display's
 // target refresh report theirs per call.
+=======
+// game of level 1 with the greedy bot (its sim_to_real counter is the simulated-to-real ratio),
+// then games per second as the simulator plays them: one process with the profile in memory or
+// on the disk (by the wall clock, on whatever core it was given), and the worker pool at 1, 2
+// and 4 jobs (games_per_s and the efficiency against one job: t1 / (jobs * tN)).
+>>>>>>> sim
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
+#include <vector>
 
 #include "allocation_count.h"
 #include "foundation/global.h"
@@ -19,6 +28,7 @@
 #include "robot/bots.h"
 #include "robot/screen.h"
 #include "robot/touch_trace.h"
+#include "job_pool.h"
 #include "scene/board_view.h"
 #include "scene/target_pop_win.h"
 #include "sim_stage.h"
@@ -192,5 +202,67 @@ void BM_WholeGameOfLevelOneGreedy(benchmark::State& state) {
     state.counters["sim_to_real"] = real > 0.0 ? simulated / real : 0.0;
 }
 BENCHMARK(BM_WholeGameOfLevelOneGreedy)->Unit(benchmark::kMillisecond);
+
+constexpr int kLevels = 52;
+
+double wallNow() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// Every level in turn, one game each, on one stage: range(0) 0 keeps the profile in memory (the
+// simulator's way), 1 saves it to the disk as the game does. wall_ratio is simulated seconds per
+// wall-clock second, cpu_ratio the same per processor second.
+void BM_GamesPerSecondInOneProcess(benchmark::State& state) {
+    const ProfilePlace place = state.range(0) == 0 ? ProfilePlace::Memory : ProfilePlace::Disk;
+    SimStage stage(PELLMOOR_SIM_RESOURCES, "", "", place);
+    int game = 0;
+    double simulated = 0.0, cpu = 0.0, wall = 0.0;
+    for (auto _ : state) {
+        const GameSpec spec = makeGameSpec(kSeed, 1 + game % kLevels, game / kLevels);
+        ++game;
+        const double started = wallNow();
+        const GameRecord record = playBotGame(stage, spec);
+        wall += wallNow() - started;
+        simulated += static_cast<double>(record.framesRun) / 60.0;
+        cpu += record.cpuSeconds;
+        benchmark::DoNotOptimize(record.score);
+    }
+    state.counters["games_per_s"] = benchmark::Counter(static_cast<double>(game), benchmark::Counter::kIsRate);
+    state.counters["wall_ratio"] = wall > 0.0 ? simulated / wall : 0.0;
+    state.counters["cpu_ratio"] = cpu > 0.0 ? simulated / cpu : 0.0;
+}
+// Two games of every level, so that each run weighs the levels alike.
+BENCHMARK(BM_GamesPerSecondInOneProcess)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(2 * kLevels);
+
+// The worker pool on 4 games of each level (208 games), by the wall clock from the first fork to
+// the last record: games_per_s, and efficiency against the one-job run measured first.
+void BM_GamesPerSecondWithJobs(benchmark::State& state) {
+    static double oneJobSeconds = 0.0;  // the first run of range(0) == 1
+    const int jobs = static_cast<int>(state.range(0));
+    std::vector<GameSpec> specs;
+    for (int level = 1; level <= kLevels; ++level)
+        for (int game = 0; game < 4; ++game) specs.push_back(makeGameSpec(kSeed, level, game));
+    RunSetup setup;
+    setup.resources = PELLMOOR_SIM_RESOURCES;
+    double wall = 0.0;
+    int runs = 0;
+    for (auto _ : state) {
+        const double started = wallNow();
+        const std::vector<GameRecord> records = runGames(specs, setup, jobs);
+        wall += wallNow() - started;
+        ++runs;
+        benchmark::DoNotOptimize(records.data());
+    }
+    const double perRun = wall / runs;
+    if (jobs == 1) oneJobSeconds = perRun;
+    state.counters["games_per_s"] = static_cast<double>(specs.size()) / perRun;
+    if (oneJobSeconds > 0.0) state.counters["efficiency"] = oneJobSeconds / (jobs * perRun);
+}
+BENCHMARK(BM_GamesPerSecondWithJobs)->Arg(1)->Arg(2)->Arg(4)->Unit(benchmark::kSecond)->UseRealTime()->Iterations(1);
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "draw_support.h"
 #include "engine/file_utils.h"
 #include "engine/log.h"
+#include "engine/parsed_file_cache.h"
 #include "engine/renderer.h"
 #include "engine/scheduler.h"
 
@@ -44,6 +45,21 @@ std::string directoryOf(const std::string& path) {
     return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
+// Bursts play the same few files again and again: each is read and parsed once.
+ParsedFileCache<ValueMap>& particleFiles() {
+    static ParsedFileCache<ValueMap> files;
+    return files;
+}
+
+ParsedFileCache<ValueMap>::Parsed readParticleFile(const std::string& fullPath) {
+    const FileUtils& files = FileUtils::getInstance();
+    const std::vector<uint8_t> bytes = files.getDataFromFile(fullPath);
+    auto dict = std::make_shared<ValueMap>();
+    if (!files.getValueMapFromData(reinterpret_cast<const char*>(bytes.data()), bytes.size(), fullPath, *dict))
+        return nullptr;
+    return dict;
+}
+
 }  // namespace
 
 // --- Creation ---------------------------------------------------------------------------------
@@ -76,11 +92,9 @@ bool ParticleSystem::initWithFile(const std::string& plistFile) {
         log("ParticleSystem: particle file not found: %s (a default burst plays)", plistFile.c_str());
         return true;
     }
-    const std::vector<uint8_t> bytes = files.getDataFromFile(fullPath);
-    ValueMap dict;
-    if (!files.getValueMapFromData(reinterpret_cast<const char*>(bytes.data()), bytes.size(), fullPath, dict))
-        return true;  // FileUtils named the file; the default burst plays
-    return initWithDictionary(dict, directoryOf(plistFile));
+    const ParsedFileCache<ValueMap>::Parsed dict = particleFiles().get(fullPath, readParticleFile);
+    if (!dict) return true;  // FileUtils named the file; the default burst plays
+    return initWithDictionary(*dict, directoryOf(plistFile));
 }
 
 bool ParticleSystem::initWithDictionary(const ValueMap& dict, const std::string& directory) {

@@ -16,6 +16,7 @@
 #include "engine/log.h"
 #include "engine/number_text.h"
 #include "player/profile_file.h"
+#include "player/profile_store.h"
 
 namespace {
 
@@ -242,17 +243,17 @@ void UserData::setDefaults() {
 }
 
 void UserData::loadData() {
-    const ProfileFile file(_path);
+    const ProfileStore& store = profileStore();
     // A new profile is written first and read back like any other, so the file always exists.
     // When even that fails there is nothing to read, and the failure has been logged once.
-    if (!file.mainExists() && !file.backupExists() && !saveData()) return;
-    fromValueMap(file.load().dict);
+    if (!store.exists(_path) && !saveData()) return;
+    fromValueMap(store.load(_path).dict);
     // Restored from the backup, the defaults or a damaged file: make the main file whole again.
-    if (!file.mainExists()) saveData();
+    if (!store.mainExists(_path)) saveData();
 }
 
 bool UserData::saveData() {
-    const ProfileFile::SaveResult saved = ProfileFile(_path).save(toValueMap());
+    const ProfileFile::SaveResult saved = profileStore().save(_path, toValueMap());
     _lastSaveError = saved.ok ? std::string() : "cannot save the profile to " + _path + ": " + saved.error;
     return saved.ok;
 }

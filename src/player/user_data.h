@@ -2,7 +2,7 @@
 // The player's profile: energy and its regeneration clock, gold, gem, experience, props, stars
 // per level, hero-piece ranks, chest and story progress, purchase counters, first-time flags and
 // the two sound switches. Saved whole to "user.xml" in the writable directory (crash-safe, see
-// player/profile_file.h). Game thread only: other threads post to the goods channel instead.
+// player/profile_file.h), or wherever player/profile_store.h says. Game thread only: other threads post to the goods channel instead.
 // Every change of gold, gem, experience, energy, maximum energy and props is announced on the
 // event bus ("DC_Gold", "DC_Gem", "DC_Exp", "DC_AP", "DC_MaxAP", "DC_Props") with the change.
 

@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <memory>
 #include <string>
+#include <system_error>
+#include <utility>
 #include <vector>
 
 #include "board/map_board.h"
@@ -14,6 +18,7 @@
 #include "job_pool.h"
 #include "robot/bot_player.h"
 #include "robot/touch_trace.h"
+#include "player/user_data.h"
 #include "sim/sim_fixture.h"
 
 namespace {
@@ -81,15 +86,49 @@ TEST_F(SimGameTest, RecordsDoNotDependOnHowManyGamesRunAtOnce) {
     RunSetup setup;
     setup.resources = PELLMOOR_SIM_RESOURCES;
     const std::vector<GameRecord> alone = runGames(specs, setup, 1);
-    const std::vector<GameRecord> together = runGames(specs, setup, 3);
     ASSERT_EQ(alone.size(), specs.size());
-    ASSERT_EQ(together.size(), specs.size());
-    for (std::size_t i = 0; i < specs.size(); ++i) {
-        EXPECT_EQ(together[i].spec.level, specs[i].level);
-        EXPECT_EQ(together[i].spec.game, specs[i].game);
-        EXPECT_EQ(endStateLine(together[i]), endStateLine(alone[i])) << i;
-        EXPECT_EQ(together[i].problems, alone[i].problems) << i;
+    // Two workers play two games each, in an order of their own; three leave one to play two.
+    for (int jobs : {2, 3}) {
+        const std::vector<GameRecord> together = runGames(specs, setup, jobs);
+        ASSERT_EQ(together.size(), specs.size());
+        for (std::size_t i = 0; i < specs.size(); ++i) {
+            EXPECT_EQ(together[i].spec.level, specs[i].level);
+            EXPECT_EQ(together[i].spec.game, specs[i].game);
+            EXPECT_EQ(endStateLine(together[i]), endStateLine(alone[i])) << jobs << " jobs, game " << i;
+            EXPECT_EQ(together[i].problems, alone[i].problems) << jobs << " jobs, game " << i;
+        }
     }
+}
+
+// The bot's touches, and whether the profile's file was on the disk at any frame.
+class ProfileWatcher : public Player {
+public:
+    ProfileWatcher(const GameSpec& spec, std::string profilePath)
+        : _bot(makeBotPlayer(spec)), _path(std::move(profilePath)) {}
+    void beforeFrame(uint64_t frame, TouchPad& pad) override {
+        std::error_code ec;
+        sawFile = sawFile || std::filesystem::exists(_path, ec);
+        _bot->beforeFrame(frame, pad);
+    }
+    bool sawFile = false;
+
+private:
+    std::unique_ptr<Player> _bot;
+    std::string _path;
+};
+
+TEST_F(SimGameTest, AProfileInMemoryOrOnTheDiskPlaysTheSameGameAndOnlyTheDiskOneWritesAFile) {
+    const GameSpec spec = specOf(kFirstLevel + 1, 2);  // a win writes the stars into the profile
+    std::string endStates[2];
+    for (ProfilePlace place : {ProfilePlace::Memory, ProfilePlace::Disk}) {
+        SimStage stage(PELLMOOR_SIM_RESOURCES, "", "", place);
+        ProfileWatcher player(spec, stage.writablePath() + UserData::kFileName);
+        const GameRecord record = playGame(stage, spec, player);
+        EXPECT_EQ(record.outcome, Outcome::Victory);
+        EXPECT_EQ(player.sawFile, place == ProfilePlace::Disk);
+        endStates[place == ProfilePlace::Disk] = endStateLine(record);
+    }
+    EXPECT_EQ(endStates[0], endStates[1]);
 }
 
 TEST_F(SimGameTest, ATraceReplaysToTheSameEndStateAndAChangedOneDoesNot) {

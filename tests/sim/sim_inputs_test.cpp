@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <sstream>
 #include <random>
 #include <string>
 #include <thread>
@@ -251,6 +253,87 @@ TEST(SimProcessTest, ADamagedTraceIsRefusedNotACrash) {
     std::string err;
     EXPECT_EQ(runSim({"--replay", dir.file("bare.trace")}, err), 2);
     EXPECT_NE(err.find("bare.trace: line 3: level-file names no file"), std::string::npos) << err;
+}
+
+// Processes whose parent is `parent`, read from /proc.
+std::vector<pid_t> childrenOf(pid_t parent) {
+    std::vector<pid_t> children;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator("/proc", ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        if (!std::getline(stat, line) || line.rfind(')') == std::string::npos) continue;
+        std::istringstream fields(line.substr(line.rfind(')') + 2));
+        char state = 0;
+        pid_t ppid = 0;
+        if (fields >> state >> ppid && ppid == parent) children.push_back(std::stoi(name));
+    }
+    return children;
+}
+
+// The per-game JSON lines of a run, by "level game" (the lines of levels are left out).
+std::map<std::string, std::string> gameLines(const std::string& out) {
+    std::map<std::string, std::string> lines;
+    std::istringstream in(out);
+    std::string line;
+    while (std::getline(in, line)) {
+        const auto game = line.find("\"game\":");
+        if (game == std::string::npos) continue;
+        lines[line.substr(0, line.find(",\"seed\""))] = line;
+    }
+    return lines;
+}
+
+TEST(SimProcessTest, AWorkerThatDiesIsReportedWithItsGameAndTheRunGoesOn) {
+    const std::vector<std::string> args = {"--levels", "1-2", "--games", "3", "--json", "--per-game"};
+    testsupport::TempDir cleanTmp, cleanOut;
+    const Spawned clean = spawnSim(args, cleanTmp.path(), cleanOut);
+    ASSERT_EQ(waitFor(clean.pid), 0) << cleanOut.read("stderr");
+    const std::map<std::string, std::string> expected = gameLines(cleanOut.read("stdout"));
+    ASSERT_EQ(expected.size(), 6u);
+
+    testsupport::TempDir tmp, out;
+    std::vector<std::string> jobs = args;
+    jobs.insert(jobs.end(), {"--jobs", "2"});
+    const Spawned s = spawnSim(jobs, tmp.path(), out);
+    ASSERT_GT(s.pid, 0);
+    // Once both workers have their stages (job folder and two stage folders), they are at play.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    std::vector<pid_t> workers;
+    while ((simFolders(tmp.path()) < 3 || (workers = childrenOf(s.pid)).empty()) &&
+           std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_FALSE(workers.empty()) << "no worker seen: " << out.read("stderr");
+    kill(workers.front(), SIGKILL);
+    const int status = waitFor(s.pid);
+    const std::string err = out.read("stderr");
+    ASSERT_TRUE(WIFEXITED(status)) << "status " << status << ": " << err;
+
+    const std::map<std::string, std::string> played = gameLines(out.read("stdout"));
+    ASSERT_EQ(played.size(), expected.size()) << "every game is in the output: " << err;
+    int lost = 0;
+    for (const auto& [game, line] : played) {
+        if (line == expected.at(game)) continue;
+        ++lost;
+        EXPECT_NE(line.find("\"result\":\"stuck\""), std::string::npos) << line;
+        int level = 0, number = 0;
+        ASSERT_EQ(std::sscanf(game.c_str(), "{\"level\":%d,\"name\":\"%*[^\"]\",\"game\":%d", &level, &number), 2);
+        EXPECT_NE(err.find("crashed: level " + std::to_string(level) + " game " + std::to_string(number) + " seed "),
+                  std::string::npos)
+            << "the lost game is named: " << err;
+    }
+    if (WEXITSTATUS(status) == 0) {
+        // Killed between two games: nothing was lost, and the run is the clean one.
+        EXPECT_EQ(lost, 0) << err;
+    } else {
+        EXPECT_EQ(WEXITSTATUS(status), 2) << err;
+        EXPECT_EQ(lost, 1) << "the game in hand, and only it, is lost: " << err;
+        EXPECT_NE(err.find("crashed: level "), std::string::npos) << err;
+        EXPECT_NE(err.find("killed by signal 9"), std::string::npos) << err;
+    }
+    EXPECT_EQ(simFolders(tmp.path()), 0) << "the dead worker's folder is removed too";
 }
 
 struct StopCase {

@@ -257,6 +257,7 @@ TEST(RecordTextTest, ARecordSurvivesTheWayBack) {
     r.watchdogReleases = 2;
     r.boardHash = 0xfedcba9876543210ULL;
     r.cpuSeconds = 0.125;
+    r.wallSeconds = 0.375;
     r.timeLimit = true;
     r.problems = {"level 3 game 1: something", "another one"};
     r.trace = "game level 3 ...\ntouch 1 began 0 2 3\nend failure\n";
@@ -266,6 +267,7 @@ TEST(RecordTextTest, ARecordSurvivesTheWayBack) {
     EXPECT_EQ(back.framesRun, r.framesRun);
     EXPECT_EQ(back.watchdogReleases, 2);
     EXPECT_EQ(back.cpuSeconds, 0.125);
+    EXPECT_EQ(back.wallSeconds, 0.375);
     EXPECT_TRUE(back.timeLimit);
     EXPECT_EQ(back.problems, r.problems);
     EXPECT_EQ(back.trace, r.trace);
@@ -359,6 +361,37 @@ TEST(StatsTest, JsonLinesCarryTheTableFigures) {
     EXPECT_NE(table.find("1-3 (3)"), std::string::npos) << table;
     EXPECT_NE(table.find("50.0%"), std::string::npos) << table;
     EXPECT_NE(table.find("1/0/0/1"), std::string::npos) << table;
+}
+
+TEST(StatsTest, TimingGivesTheProcessorAndTheWallClockRatioAndTheRunItsOwn) {
+    GameRecord slow = finished(3, Outcome::Victory, 3, 10, 20, 5000);
+    slow.framesRun = 60 * 800;  // 800 s simulated
+    slow.cpuSeconds = 0.2;
+    slow.wallSeconds = 0.4;  // waited on the disk as long again
+    std::istringstream lines(timingJsonLines(summarise({slow})));
+    std::string line;
+    ASSERT_TRUE(std::getline(lines, line));
+    rapidjson::Document d;
+    d.Parse(line.c_str());
+    ASSERT_FALSE(d.HasParseError()) << line;
+    EXPECT_EQ(d["timing"].GetInt(), 3);
+    EXPECT_DOUBLE_EQ(d["cpuSeconds"].GetDouble(), 0.2);
+    EXPECT_EQ(d["ratio"].GetInt(), 4000) << "the ratio stays the processor's";
+    EXPECT_DOUBLE_EQ(d["wallSeconds"].GetDouble(), 0.4);
+    EXPECT_EQ(d["wallRatio"].GetInt(), 2000);
+    const std::string table = timingText(summarise({slow}));
+    EXPECT_NE(table.find("4000x"), std::string::npos) << table;
+    EXPECT_NE(table.find("2000x"), std::string::npos) << table;
+
+    const RunTiming run{20, 4, 8000.0, 0.5};
+    d.Parse(runTimingJsonLine(run).c_str());
+    ASSERT_FALSE(d.HasParseError());
+    EXPECT_STREQ(d["timing"].GetString(), "run") << "scripts keep the lines that begin {\"timing\" apart";
+    EXPECT_EQ(d["games"].GetInt(), 20);
+    EXPECT_EQ(d["jobs"].GetInt(), 4);
+    EXPECT_EQ(d["wallRatio"].GetInt(), 16000);
+    EXPECT_DOUBLE_EQ(d["gamesPerSecond"].GetDouble(), 40.0);
+    EXPECT_NE(runTimingText(run).find("40.0 games/s, 16000x\n"), std::string::npos) << runTimingText(run);
 }
 
 // Per-game lines and level lines of one run, read back: what the games add up to per level.

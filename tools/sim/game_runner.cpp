@@ -1,6 +1,7 @@
 #include "game_runner.h"
 
 #include <algorithm>
+#include <chrono>
 #include <ctime>
 #include <string>
 
@@ -33,6 +34,11 @@ double cpuNow() {
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Seconds by a steady wall clock: what the game costs while it waits on the disk or the machine.
+double wallNow() {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 MapBoard* liveBoard() {
@@ -195,6 +201,7 @@ std::string gameName(const GameSpec& spec) {
 
 GameRecord playGame(SimStage& stage, const GameSpec& spec, Player& player, const RunOptions& options) {
     const double started = cpuNow();
+    const double wallStarted = wallNow();
     GameRecord record;
     record.spec = spec;
     TouchPad pad;
@@ -245,6 +252,7 @@ GameRecord playGame(SimStage& stage, const GameSpec& spec, Player& player, const
     record.framesRun = stage.frameCount();
     stage.endGame();
     record.cpuSeconds = cpuNow() - started;
+    record.wallSeconds = wallNow() - wallStarted;
     return record;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// Running many games: one after another in this process, or each in a child process of its own
-// with up to N at once. Records always come back in the order of the specs, so the output does
-// not depend on how many games ran at once.
+// Running many games: one after another in this process, or shared out among N worker
+// processes. Records always come back in the order of the specs, so the output does not depend
+// on how many games ran at once.
 
 #include <string>
 #include <vector>
@@ -14,13 +14,15 @@ struct RunSetup {
     std::string levelFile;   // the level file given on the command line, named in traces
     bool keepTrace = false;  // records carry their trace blocks
     std::string tempRoot;    // where stages make their private folders ("" the system's)
+    bool profileOnDisk = false;  // the profile saved to the disk as the game does, not kept in memory
 };
 
-// jobs 1: in this process, one game after another (each from a clean state). More: one child
-// process per game, at most `jobs` at once; a child that dies or hands back nothing leaves a
-// stuck record naming its level, game and seed. A stop signal (stop_signals.h) ends the run
-// early: no game is started after it, children still running are ended, and every temporary
-// folder is removed; the records are then incomplete.
+// jobs 1: in this process, one game after another (each from a clean state). More: `jobs` worker
+// processes, each made once and playing game after game from a clean state as they are handed
+// out; a worker that dies leaves a stuck record naming the level, game and seed it was playing,
+// and a new worker takes its place. A stop signal (stop_signals.h) ends the run early: no game
+// is started after it, workers still running are ended, and every temporary folder is removed;
+// the records are then incomplete.
 std::vector<GameRecord> runGames(const std::vector<GameSpec>& specs, const RunSetup& setup, int jobs);
 
 // --- A record as text, as a child hands it back ---

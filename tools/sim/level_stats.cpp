@@ -17,6 +17,7 @@ void add(LevelSummary& s, const GameRecord& r) {
     ++s.games;
     s.simulatedSeconds += static_cast<double>(r.framesRun) / 60.0;
     s.cpuSeconds += r.cpuSeconds;
+    s.wallSeconds += r.wallSeconds;
     s.waveCount = std::max(s.waveCount, r.waveCount);
     if (r.outcome == Outcome::Stuck) {
         ++s.stuck;
@@ -60,6 +61,10 @@ std::string jsonLevel(int level) {
     return level == 0 ? "\"all\"" : std::to_string(level);
 }
 
+double realTimeRatio(double simulated, double real) {
+    return real > 0.0 ? simulated / real : 0.0;
+}
+
 }  // namespace
 
 Interval wilsonInterval(int wins, int games) {
@@ -90,6 +95,21 @@ std::vector<LevelSummary> summarise(const std::vector<GameRecord>& records) {
         out.push_back(all);
     }
     return out;
+}
+
+// Like the rows above it, the line ends in its ratio: scripts tell timing lines by that.
+std::string runTimingText(const RunTiming& run) {
+    return format("run: %d games, %d jobs, %.3f s by the wall clock, %.1f games/s, %.0fx\n", run.games, run.jobs,
+                  run.wallSeconds, realTimeRatio(run.games, run.wallSeconds),
+                  realTimeRatio(run.simulatedSeconds, run.wallSeconds));
+}
+
+std::string runTimingJsonLine(const RunTiming& run) {
+    return format(
+        "{\"timing\":\"run\",\"games\":%d,\"jobs\":%d,\"simulatedSeconds\":%.1f,\"wallSeconds\":%.3f,"
+        "\"wallRatio\":%.0f,\"gamesPerSecond\":%.1f}\n",
+        run.games, run.jobs, run.simulatedSeconds, run.wallSeconds, realTimeRatio(run.simulatedSeconds, run.wallSeconds),
+        realTimeRatio(run.games, run.wallSeconds));
 }
 
 std::string levelLabel(int level) {
@@ -151,11 +171,12 @@ std::string gameJsonLines(const std::vector<GameRecord>& records) {
 }
 
 std::string timingText(const std::vector<LevelSummary>& summaries) {
-    std::string text = format("%-10s %12s %9s %9s\n", "timing", "simulated s", "cpu s", "ratio");
+    std::string text =
+        format("%-10s %12s %9s %9s %9s %10s\n", "timing", "simulated s", "cpu s", "ratio", "wall s", "wall ratio");
     for (const LevelSummary& s : summaries) {
-        const double ratio = s.cpuSeconds > 0.0 ? s.simulatedSeconds / s.cpuSeconds : 0.0;
-        text += format("%-10s %12.1f %9.3f %8.0fx\n", levelLabel(s.level).c_str(), s.simulatedSeconds,
-                       s.cpuSeconds, ratio);
+        text += format("%-10s %12.1f %9.3f %8.0fx %9.3f %9.0fx\n", levelLabel(s.level).c_str(), s.simulatedSeconds,
+                       s.cpuSeconds, realTimeRatio(s.simulatedSeconds, s.cpuSeconds), s.wallSeconds,
+                       realTimeRatio(s.simulatedSeconds, s.wallSeconds));
     }
     return text;
 }
@@ -163,9 +184,12 @@ std::string timingText(const std::vector<LevelSummary>& summaries) {
 std::string timingJsonLines(const std::vector<LevelSummary>& summaries) {
     std::string text;
     for (const LevelSummary& s : summaries) {
-        const double ratio = s.cpuSeconds > 0.0 ? s.simulatedSeconds / s.cpuSeconds : 0.0;
-        text += format("{\"timing\":%s,\"simulatedSeconds\":%.1f,\"cpuSeconds\":%.3f,\"ratio\":%.0f}\n",
-                       jsonLevel(s.level).c_str(), s.simulatedSeconds, s.cpuSeconds, ratio);
+        text += format(
+            "{\"timing\":%s,\"simulatedSeconds\":%.1f,\"cpuSeconds\":%.3f,\"ratio\":%.0f,\"wallSeconds\":%.3f,"
+            "\"wallRatio\":%.0f}\n",
+            jsonLevel(s.level).c_str(), s.simulatedSeconds, s.cpuSeconds,
+            realTimeRatio(s.simulatedSeconds, s.cpuSeconds), s.wallSeconds,
+            realTimeRatio(s.simulatedSeconds, s.wallSeconds));
     }
     return text;
 }

@@ -30,6 +30,7 @@ struct LevelSummary {
     double continues = 0.0;                           // mean over finished games
     int waveCount = 0;                                // waves of the level (the largest seen)
     double simulatedSeconds = 0.0, cpuSeconds = 0.0;  // sums over the games
+    double wallSeconds = 0.0;                         // sum over the games, by the wall clock
     double winRate() const { return games > 0 ? static_cast<double>(wins) / games : 0.0; }
 };
 
@@ -44,8 +45,20 @@ std::string jsonLines(const std::vector<LevelSummary>& summaries);  // one JSON 
 // limit), wavesReached, waves, continues.
 std::string gameJsonLines(const std::vector<GameRecord>& records);
 
-// --- Timing (stderr): simulated seconds, processor seconds on one core, their ratio ---
+// --- Timing (stderr): simulated seconds, processor seconds on one core, their ratio, then the
+// wall-clock seconds the games took and that ratio (the disk and a busy machine show there) ---
 std::string timingText(const std::vector<LevelSummary>& summaries);
 std::string timingJsonLines(const std::vector<LevelSummary>& summaries);
+
+// The whole run by the wall clock, start to end, with every job at work: what a user waits for.
+struct RunTiming {
+    int games = 0;
+    int jobs = 1;
+    double simulatedSeconds = 0.0;  // all games
+    double wallSeconds = 0.0;       // the run's elapsed time
+};
+std::string runTimingText(const RunTiming& run);  // "run: ..., 9482x", after the timing table
+// {"timing":"run","games":...,"wallRatio":...}: a timing line, as scripts tell them apart
+std::string runTimingJsonLine(const RunTiming& run);
 
 std::string levelLabel(int level);  // "1-3 (3)" for level 3, "all" for 0

@@ -1,5 +1,6 @@
 // pellmoor-sim: the real battle scene played headless by bots, many games a level, with the
 // figures a level designer reads (see --help).
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -88,7 +89,8 @@ int replay(const SimOptions& options) {
         LevelFolder folder;
         std::vector<int> levels = {game.spec.level};
         if (!prepareLevels(options, game.levelFile, folder, levels, error)) return refuse(error);
-        SimStage stage(options.resources, game.levelFile.empty() ? "" : folder.path());
+        SimStage stage(options.resources, game.levelFile.empty() ? "" : folder.path(), "",
+                       options.profileOnDisk ? ProfilePlace::Disk : ProfilePlace::Memory);
         std::unique_ptr<Player> player = makeReplayPlayer(game.touches);
         const GameRecord record = playGame(stage, game.spec, *player);
         if (stopSignal()) break;
@@ -114,6 +116,7 @@ int simulate(SimOptions& options) {
     RunSetup setup;
     setup.resources = options.resources;
     setup.keepTrace = !options.traceFile.empty();
+    setup.profileOnDisk = options.profileOnDisk;
     std::string error;
     if (options.levelFile.empty() && options.levels.empty())
         return refuseArguments("say which levels to play (--levels)");
@@ -122,7 +125,10 @@ int simulate(SimOptions& options) {
         setup.levelDir = folder.path();
         setup.levelFile = options.levelFile;
     }
+    const auto started = std::chrono::steady_clock::now();
     const std::vector<GameRecord> records = runGames(gameSpecs(options), setup, options.jobs);
+    RunTiming run;
+    run.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     if (stopSignal()) return kExitUsage;  // nothing is printed for a run cut short
 
     bool problems = false;
@@ -137,13 +143,16 @@ int simulate(SimOptions& options) {
                      "--trace FILE%s, with the same --bot and --continues)\n",
                      options.levelFile.empty() ? "" : " --level-file FILE");
     const std::vector<LevelSummary> summaries = summarise(records);
+    run.games = static_cast<int>(records.size());
+    run.jobs = options.jobs;
+    for (const GameRecord& r : records) run.simulatedSeconds += static_cast<double>(r.framesRun) / 60.0;
     if (options.json) {
         if (options.perGame) std::fputs(gameJsonLines(records).c_str(), stdout);
         std::fputs(jsonLines(summaries).c_str(), stdout);
-        std::fputs(timingJsonLines(summaries).c_str(), stderr);
+        std::fputs((timingJsonLines(summaries) + runTimingJsonLine(run)).c_str(), stderr);
     } else {
         std::fputs((runTitle(options) + tableText(summaries)).c_str(), stdout);
-        std::fputs(timingText(summaries).c_str(), stderr);
+        std::fputs((timingText(summaries) + runTimingText(run)).c_str(), stderr);
     }
     if (setup.keepTrace) {
         std::string trace = traceFileHeader();

@@ -107,6 +107,8 @@ bool parseOptions(const std::vector<std::string>& args, SimOptions& options, std
             options.json = true;
         } else if (arg == "--per-game") {
             options.perGame = true;
+        } else if (arg == "--profile-on-disk") {
+            options.profileOnDisk = true;
         } else if (arg == "--trace" || arg == "--replay" || arg == "--level-file" || arg == "--resources") {
             if (!value(text)) return false;
             if (text.empty()) {
@@ -153,13 +155,14 @@ std::string usageText() {
     return "usage: pellmoor-sim --levels 1-10 [--games 100] [--seed 1] [--bot greedy|random]\n"
            "                    [--continues N] [--jobs N] [--json [--per-game]] [--max-seconds 900]\n"
            "                    [--game K] [--trace FILE] [--level-file FILE] [--resources DIR]\n"
+           "                    [--profile-on-disk]\n"
            "       pellmoor-sim --replay FILE\n"
            "\n"
            "Plays levels headless through the real battle scene, with a bot's touches, as fast as\n"
            "the machine allows, and prints per level: games, wins, win rate with its 95 % interval,\n"
            "stars 0/1/2/3, mean moves used and left (won games), score, turns and enemy waves\n"
            "reached. The same arguments print the same output byte for byte, whatever --jobs is;\n"
-           "the simulated-to-real time ratio goes to stderr.\n"
+           "the simulated-to-real time ratios (processor and wall-clock time) go to stderr.\n"
            "\n"
            "  --levels LIST      level ids 1..52: \"3\", \"1-10\", \"1,4,7-9\"\n"
            "  --games N          games a level (default 100)\n"
@@ -167,7 +170,8 @@ std::string usageText() {
            "  --seed S           seed of the run; each game's seed comes from (S, level, game)\n"
            "  --bot NAME         greedy (best immediate outcome, the default) or random (any legal swap)\n"
            "  --continues N      take up to N continues (0..3) when the limit runs out (default 0)\n"
-           "  --jobs N           games at once, each in its own process (default 1)\n"
+           "  --jobs N           games at once, in N worker processes that each play game after game\n"
+           "                     (default 1: one game after another in this process)\n"
            "  --json             JSON lines instead of the table (timing as JSON lines on stderr)\n"
            "  --per-game         with --json, first one JSON line per game, in level and game order\n"
            "  --max-seconds S    simulated seconds a game may take to reach a result window before it\n"
@@ -177,6 +181,8 @@ std::string usageText() {
            "  --level-file FILE  play this level text (C-P.txt) or level file (map_C-P.dat) instead\n"
            "                     of the shipped level C-P; --levels defaults to that level\n"
            "  --resources DIR    the Resources folder (default: the source tree's)\n"
+           "  --profile-on-disk  save the player's profile to a temporary folder, crash-safe as the\n"
+           "                     game does, instead of keeping it in memory (slower; same games)\n"
            "\n"
            "Exit status: 0 when every game reached a result window cleanly; 2 for bad arguments,\n"
            "a level file or trace that cannot be used, a data file of the game missing or unreadable\n"

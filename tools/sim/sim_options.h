@@ -14,9 +14,10 @@ struct SimOptions {
     uint64_t seed = 1;        // seed of the run
     BotKind bot = BotKind::Greedy;
     int continues = 0;          // continues a game takes at most
-    int jobs = 1;               // games at once, each in its own process when above 1
+    int jobs = 1;               // games at once, in as many worker processes when above 1
     bool json = false;          // JSON lines instead of the table
     bool perGame = false;       // with json: one JSON line per game before the level lines
+    bool profileOnDisk = false;  // save the profile to the disk as the game does (else in memory)
     double maxSeconds = 900.0;  // simulated seconds a game may take to reach a result window
     std::string traceFile;      // write every game's touches here ("" none)
     std::string replayFile;     // play this trace back instead ("" none)

@@ -15,6 +15,7 @@
 #include "engine/log.h"
 #include "engine/ref.h"
 #include "engine/scene.h"
+#include "player/profile_store.h"
 
 namespace {
 
@@ -39,17 +40,19 @@ engine::Scene* quietWorldMap(int) {
 
 }  // namespace
 
-SimStage::SimStage(std::string resources, std::string levelDir, const std::string& tempRoot)
+SimStage::SimStage(std::string resources, std::string levelDir, const std::string& tempRoot, ProfilePlace profile)
     : _resources(std::move(resources)), _levelDir(std::move(levelDir)), _writable(makePrivateFolder(tempRoot)) {
     if (_writable.empty())
         engine::log("SimStage: cannot create a private folder under %s",
                     std::filesystem::temp_directory_path().c_str());
+    if (profile == ProfilePlace::Memory) _memoryProfile = std::make_shared<MemoryProfileStore>();
 }
 
 SimStage::~SimStage() {
     endGame();
     engine::setLogSink({});
     engine::setWallClock({});
+    setProfileStore(nullptr);
     engine::FileUtils::getInstance().resetForTests();
     std::error_code ec;
     if (!_writable.empty()) std::filesystem::remove_all(_writable, ec);
@@ -73,6 +76,7 @@ void resetGameSingletons() {
 void SimStage::resetGameState() {
     resetGameSingletons();
     // A new player: the profile and its backup go, with anything else the last game wrote.
+    if (_memoryProfile) _memoryProfile->clear();
     std::error_code ec;
     if (!_writable.empty()) {
         std::filesystem::remove_all(_writable, ec);
@@ -89,6 +93,7 @@ void SimStage::beginGame(uint64_t seed) {
     _lastLog.clear();
     resetGameState();
     configureFiles();
+    setProfileStore(_memoryProfile);
     engine::setWallClock([] {
         const auto frames = engine::Director::getInstance()->getTotalFrames();
         return kClockStart + static_cast<double>(frames) * kFrameSeconds;

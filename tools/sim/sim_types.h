@@ -33,6 +33,7 @@ struct GameRecord {
     uint64_t boardHash = 0;             // pieces on the board at the result window
     std::vector<std::string> problems;  // what went wrong besides the outcome ("stuck: ...")
     double cpuSeconds = 0.0;            // processor time the game took on its core (not reproducible)
+    double wallSeconds = 0.0;           // time the game took by the wall clock (not reproducible)
     std::string trace;                  // the game's trace block, when tracing
 };
 
