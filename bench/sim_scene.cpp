@@ -1,16 +1,12 @@
 // The battle scene as the simulator drives it: start-up of the scene up to its filled board, one
 // frame while the board waits for a move, the greedy bot's choice of a move, one enemy turn, one
 // move from the drag until the board takes the next (enemy turn included), and one whole seeded
-<<<<<<< HEAD
-// game of level 1 with the greedy bot (its sim_to_real counter is the simulated-to-real ratio).
-// Allocations are counted with a replaced global operator new: the still frame and the display's
-// target refresh report theirs per call.
-=======
 // game of level 1 with the greedy bot (its sim_to_real counter is the simulated-to-real ratio),
 // then games per second as the simulator plays them: one process with the profile in memory or
 // on the disk (by the wall clock, on whatever core it was given), and the worker pool at 1, 2
 // and 4 jobs (games_per_s and the efficiency against one job: t1 / (jobs * tN)).
->>>>>>> sim
+// Allocations are counted with a replaced global operator new: the still frame and the display's
+// target refresh report theirs per call.
 
 #include <benchmark/benchmark.h>
 

@@ -36,8 +36,8 @@ bool worldMapShown() {
 bool boardTakesAMove(const BoardView* view) {
     MapBoard* board = view ? view->getMapBoard() : nullptr;
     return board && !view->isStartPending() && PublicPopWin::getOpenWins().empty() && !board->isOpLocked() &&
-           !board->isLoopLocked() && !board->host().isEnemyBoardBusy() &&
-           board->statusLatch == STATUS_PLAYING && board->getGameStatus() == STATUS_PLAYING &&
+           !board->isLoopLocked() && !board->enemies().isEnemyBoardBusy() &&
+           board->state().statusLatch == STATUS_PLAYING && board->getGameStatus() == STATUS_PLAYING &&
            board->isScheduled(&MapBoard::loop);
 }
 
