@@ -13,6 +13,7 @@
 
 #include "board/board_host.h"
 #include "board/board_types.h"
+#include "board/cell_sets.h"
 #include "engine/layer.h"
 
 namespace engine {
@@ -97,6 +98,7 @@ public:
     void onAllActionFinished();                       // the board has settled
     void requestMoveCheck() { moveCheckDue = true; }  // cells changed outside a turn: look again when still
     bool anyCellReserved() const;
+    void noteCellChanged() { ++_cellChanges; }  // a cell, its piece or its covers changed
 
     // --- Limit ---
     void subLimitValue();
@@ -276,9 +278,9 @@ private:
     void raisePairAttack(MapItem* a, MapItem* b, int sameFactor, int sumFactor);
 
     // --- Match scan helpers ---
-    void scanRows();
-    void scanColumns();
-    void markVerticalRun(int column, int top, int length);
+    void scanRows(const CellSets& cells, board::CellMask starts);
+    void scanColumns(const CellSets& cells, board::CellMask starts);
+    void markVerticalRun(const CellSets& cells, int column, int top, int length);
 
     // --- Boosters ---
     std::vector<MapGrid*> cellsWithPlainPieces() const;
@@ -291,4 +293,7 @@ private:
     BoardHost* _host = nullptr;
     engine::EventListenerTouchOneByOne* _touchListener = nullptr;  // retained template
     std::array<GridFence*, 128> _groupFences{};                    // fences gathered by one match group
+    // A tick that finds the board still notes the change count; until it moves on, nothing
+    // can fall, fill or match, and the next ticks walk no cell.
+    std::uint64_t _cellChanges = 1, _stillAtChange = 0;
 };

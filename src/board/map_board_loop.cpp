@@ -50,24 +50,31 @@ bool MapBoard::couldGotoNextWave() const {
 
 void MapBoard::loop(float) {
     if (isLoopLocked()) return;
-    const bool moved = gravityPhase();
+    // On a board found still that has not changed since, gravity, the scores, the scan and the
+    // clears would all find nothing again: the tick goes straight to counting the stillness.
+    const bool unchanged = _cellChanges == _stillAtChange;
+    const bool moved = !unchanged && gravityPhase();
     if (rangeSoundPending) {
         rangeSoundPending = false;
         playSound(Sound::RangeBomb);
     }
-    showTickScores();
-    createClearData();
-    const bool cleared = clearMatchGroups();
+    bool cleared = false;
+    if (!unchanged) {
+        showTickScores();
+        createClearData();
+        cleared = clearMatchGroups();
+    }
     if (clearedCount > 0 && moveSpent && limitValue > 0) {
         moveSpent = false;
         subLimitValue();
     }
     if (cleared) playSound(Sound::ClearItem);
-    piecesMoving = moved || cleared || anyCellReserved();
+    piecesMoving = !unchanged && (moved || cleared || anyCellReserved());
     if (piecesMoving) {
         idleTicks = 0;
         return;
     }
+    _stillAtChange = _cellChanges;
     // A reshuffle in progress is not stillness: no settle, no hint, no watchdog meanwhile.
     if (shuffling) return;
     ++idleTicks;

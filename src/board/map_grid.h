@@ -8,6 +8,7 @@
 
 #include "board/board_sprite.h"
 #include "board/board_types.h"
+#include "board/cell_sets.h"
 
 class GridFence;
 class MapBoard;
@@ -23,7 +24,7 @@ public:
 
     // --- Accessors (virtual in this order) ---
     virtual MapItem* getItem() const { return item; }
-    virtual void setItem(MapItem* i) { item = i; }
+    virtual void setItem(MapItem* i);
     virtual int getFog() const { return fog; }
     virtual void setFog(int n);  // above 0: fog layers, the cell is no longer exposed
     virtual bool getView() const { return view; }
@@ -59,6 +60,7 @@ public:
     bool enablePitchCover() const;                    // poison may spread here
     bool willEnterItem() const { return entryCell; }  // new pieces enter here
     bool isReserved() const;                          // a piece is on its way here
+    CellFacts facts() const;                          // piece, power, enableMove, enableMatchClear
 
     // --- Pieces ---
     void initFill(SysMap* map);                         // opening piece that makes no line of three
@@ -74,6 +76,7 @@ public:
     void playClearEffect(std::function<void()> done);  // clear particles at the cell
     void playEffectOnce(const std::string& name);      // "export/" + name + ".csb" at the cell
     void setCreateBuff(MapItemBuff b);                 // special piece to create when this cell's piece goes
+    CellFacts restartScan();  // group, kind and new power cleared for a new match scan; then facts()
 
     // --- Covers ---
     bool subIce(int n);     // once per tick; false when there was no ice or it was hit already
@@ -125,6 +128,7 @@ public:
 
 private:
     MapGrid* at(int p) const;
+    void noteChanged();  // the board's loop must look at its cells again
     void showCover(BoardSprite*& sprite, const std::string& picture, bool inCell);
     bool wouldMakeLine(int id) const;
 };
