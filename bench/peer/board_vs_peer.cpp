@@ -19,7 +19,7 @@ namespace {
 using benchboards::Pieces;
 
 constexpr int kBoards = 64;
-constexpr int kRepeats = 16;
+constexpr int kRepeats = 64;
 
 peer::Board peerBoard(const Pieces& pieces) {
     peer::Board b;

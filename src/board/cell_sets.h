@@ -84,7 +84,8 @@ struct CellSets {
     }
 };
 
-// Reads every cell; restartScan also clears each cell's match group, kind and new power first.
-// (Defined with the cells, so that reading one is inlined into the walk.)
+// Reads every cell. restartScan, for the match scan, also clears each cell's match group, kind
+// and new power, and leaves the movable sets empty. (Defined with the cells, so that reading
+// one is inlined into the walk.)
 CellSets readCellSets(const std::array<MapGrid*, board::kCellCount>& grids);
 CellSets restartScan(const std::array<MapGrid*, board::kCellCount>& grids);

@@ -145,6 +145,8 @@ namespace {
 
 // The rules of enableMove and enableMatchClear in one look. Inlined always:
 // returned from a call, the small struct goes through memory in a way that stalls each read.
+// Without moves, only what the match scan needs is worked out (movable stays false).
+template <bool withMoves = true>
 [[gnu::always_inline]] inline CellFacts factsOf(const MapGrid& cell) {
     CellFacts f;
     const MapItem* piece = cell.item;
@@ -153,7 +155,8 @@ namespace {
     f.buff = piece->getBuff();
     const bool uncovered = cell.ice == 0 && cell.fog == 0 && cell.blockKind == 0;
     // Granaries, poison and wooden crates stay where they are; a chain holds a piece in place.
-    f.movable = uncovered && cell.occupied && cell.chain == 0 && (f.itemId < 9 || f.itemId > 11);
+    if constexpr (withMoves)
+        f.movable = uncovered && cell.occupied && cell.chain == 0 && (f.itemId < 9 || f.itemId > 11);
     // Obstacles, activated pieces and colour pieces never form a line.
     f.matchable = uncovered && !piece->activated && f.itemId <= 5 && f.buff != BUFF_COLOR;
     return f;
@@ -170,7 +173,7 @@ bool MapGrid::enableMove() const {
 }
 
 bool MapGrid::enableMatchClear() const {
-    return factsOf(*this).matchable;
+    return factsOf<false>(*this).matchable;
 }
 
 bool MapGrid::enableWalkerPass() const {
@@ -368,8 +371,9 @@ void MapGrid::setCreateBuff(MapItemBuff b) {
 
 namespace {
 
+template <bool withMoves = true>
 [[gnu::always_inline]] inline CellFacts restartCell(MapGrid& cell) {
-    const CellFacts f = factsOf(cell);
+    const CellFacts f = factsOf<withMoves>(cell);
     cell.matchGroup = 0;
     cell.matchKind = 0;
     cell.createBuff = BUFF_NONE;
@@ -385,8 +389,9 @@ CellFacts MapGrid::restartScan() {
 
 namespace {
 
-// One walk over the cells, gathering the sets as it goes.
-template <typename Read>
+// One walk over the cells, gathering the sets as it goes; the sets only the move search needs
+// are left empty without moves.
+template <bool withMoves, typename Read>
 CellSets collectCellSets(const std::array<MapGrid*, board::kCellCount>& grids, Read read) {
     CellSets sets;
     // One more set at the end takes the cells that hold no line, so that no test is needed.
@@ -395,15 +400,17 @@ CellSets collectCellSets(const std::array<MapGrid*, board::kCellCount>& grids, R
     for (int pos = 0; pos < board::kCellCount; ++pos) {
         const CellFacts f = read(*grids[static_cast<std::size_t>(pos)]);
         const board::CellMask bit = board::cellBit(pos);
-        const bool low = f.movable && f.itemId <= 5;
-        const MapItemBuff b = f.buff;
-        const bool combines = b == BUFF_ROW || b == BUFF_COLUMN || b == BUFF_RANGE || b == BUFF_COLOR;
         sets.ids[static_cast<std::size_t>(pos)] = f.itemId;
         colours[static_cast<std::size_t>(f.matchable ? CellSets::colourSet(f.itemId) : CellSets::kColourSets)] |= bit;
         matchable |= f.matchable ? bit : 0;
-        movable |= f.movable ? bit : 0;
-        movableLowIds |= low ? bit : 0;
-        powered |= low && combines ? bit : 0;
+        if constexpr (withMoves) {
+            const bool low = f.movable && f.itemId <= 5;
+            const MapItemBuff b = f.buff;
+            const bool combines = b == BUFF_ROW || b == BUFF_COLUMN || b == BUFF_RANGE || b == BUFF_COLOR;
+            movable |= f.movable ? bit : 0;
+            movableLowIds |= low ? bit : 0;
+            powered |= low && combines ? bit : 0;
+        }
     }
     std::copy_n(colours.begin(), CellSets::kColourSets, sets.colours.begin());
     sets.matchable = matchable;
@@ -416,11 +423,11 @@ CellSets collectCellSets(const std::array<MapGrid*, board::kCellCount>& grids, R
 }  // namespace
 
 CellSets readCellSets(const std::array<MapGrid*, board::kCellCount>& grids) {
-    return collectCellSets(grids, [](const MapGrid& cell) { return factsOf(cell); });
+    return collectCellSets<true>(grids, [](const MapGrid& cell) { return factsOf(cell); });
 }
 
 CellSets restartScan(const std::array<MapGrid*, board::kCellCount>& grids) {
-    return collectCellSets(grids, [](MapGrid& cell) { return restartCell(cell); });
+    return collectCellSets<false>(grids, [](MapGrid& cell) { return restartCell<false>(cell); });
 }
 
 // --- Covers ---------------------------------------------------------------------------------------

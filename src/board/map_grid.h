@@ -98,8 +98,9 @@ public:
     // --- Fields ---
     MapBoard* board = nullptr;
     int pos = 0;
-    int blockKind = 0;  // 0 none, 1 road block, 2 river, 3 river with a ferry crossing
     bool entryCell = false;
+    // From here on, what the scans read of every cell shares one cache line.
+    int blockKind = 0;  // 0 none, 1 road block, 2 river, 3 river with a ferry crossing
     int ice = 0;
     int chain = 0;
     int fog = 0;
