@@ -84,70 +84,65 @@ bool agreeOnMoves(benchstage::Stage& stage, const BoardSet& set) {
     return true;
 }
 
-void oursScan(benchmark::State& state, const BoardSet& set) {
-    benchstage::Stage stage(set.ours[0]);
-    if (!agreeOnLines(stage, set)) state.SkipWithError("the two scans disagree on a board");
+// Times op on our board, recoloured as each board of the set in turn.
+template <typename Op>
+void timeOurs(benchmark::State& state, benchstage::Stage& stage, const BoardSet& set, Op op) {
     std::size_t next = 0;
     long allocations = 0;
     for (auto _ : state) {
         stage.recolour(set.ours[next++ % set.ours.size()]);
         const long before = benchstage::allocations.load();
-        for (int r = 0; r < kRepeats; ++r) {
-            stage.board->createClearData();
-            benchmark::DoNotOptimize(stage.board->matchGroupCount);
-        }
+        for (int r = 0; r < kRepeats; ++r) op(*stage.board);
         allocations += benchstage::allocations.load() - before;
     }
     perOperation(state, allocations);
 }
 
-void peerCheck(benchmark::State& state, const BoardSet& set) {
+// Times op on the other game's copy of each board of the set in turn.
+template <typename Op>
+void timePeer(benchmark::State& state, const BoardSet& set, Op op) {
     std::vector<peer::Board> boards = set.theirs;
     std::size_t next = 0;
     long allocations = 0;
     for (auto _ : state) {
         peer::Board& b = boards[next++ % boards.size()];
         const long before = benchstage::allocations.load();
-        for (int r = 0; r < kRepeats; ++r) {
-            auto matches = b.check();
-            benchmark::DoNotOptimize(matches.data());
-        }
+        for (int r = 0; r < kRepeats; ++r) op(b);
         allocations += benchstage::allocations.load() - before;
     }
     perOperation(state, allocations);
+}
+
+void oursScan(benchmark::State& state, const BoardSet& set) {
+    benchstage::Stage stage(set.ours[0]);
+    if (!agreeOnLines(stage, set)) state.SkipWithError("the two scans disagree on a board");
+    timeOurs(state, stage, set, [](MapBoard& board) {
+        board.createClearData();
+        benchmark::DoNotOptimize(board.matchGroupCount);
+    });
+}
+
+void peerCheck(benchmark::State& state, const BoardSet& set) {
+    timePeer(state, set, [](peer::Board& b) {
+        auto matches = b.check();
+        benchmark::DoNotOptimize(matches.data());
+    });
 }
 
 void oursSearch(benchmark::State& state, const BoardSet& set) {
     benchstage::Stage stage(set.ours[0]);
     if (!agreeOnMoves(stage, set)) state.SkipWithError("the two searches disagree on a board");
-    std::size_t next = 0;
-    long allocations = 0;
-    for (auto _ : state) {
-        stage.recolour(set.ours[next++ % set.ours.size()]);
-        const long before = benchstage::allocations.load();
-        for (int r = 0; r < kRepeats; ++r) {
-            const bool found = stage.board->findNextMove();
-            benchmark::DoNotOptimize(found);
-        }
-        allocations += benchstage::allocations.load() - before;
-    }
-    perOperation(state, allocations);
+    timeOurs(state, stage, set, [](MapBoard& board) {
+        const bool found = board.findNextMove();
+        benchmark::DoNotOptimize(found);
+    });
 }
 
 void peerSolutions(benchmark::State& state, const BoardSet& set) {
-    std::vector<peer::Board> boards = set.theirs;
-    std::size_t next = 0;
-    long allocations = 0;
-    for (auto _ : state) {
-        peer::Board& b = boards[next++ % boards.size()];
-        const long before = benchstage::allocations.load();
-        for (int r = 0; r < kRepeats; ++r) {
-            auto found = b.solutions();
-            benchmark::DoNotOptimize(found.data());
-        }
-        allocations += benchstage::allocations.load() - before;
-    }
-    perOperation(state, allocations);
+    timePeer(state, set, [](peer::Board& b) {
+        auto found = b.solutions();
+        benchmark::DoNotOptimize(found.data());
+    });
 }
 
 void BM_Scan_Ours_AnyBoard(benchmark::State& s) { oursScan(s, anyBoards()); }

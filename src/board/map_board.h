@@ -293,7 +293,9 @@ private:
     BoardHost* _host = nullptr;
     engine::EventListenerTouchOneByOne* _touchListener = nullptr;  // retained template
     std::array<GridFence*, 128> _groupFences{};                    // fences gathered by one match group
-    // A tick that finds the board still notes the change count; until it moves on, nothing
-    // can fall, fill or match, and the next ticks walk no cell.
-    std::uint64_t _cellChanges = 1, _stillAtChange = 0;
+    // A tick in which nothing fell, filled or matched notes the change count (and whether a
+    // piece was on its way); until the count moves on, the next ticks would find the same and
+    // walk no cell.
+    std::uint64_t _cellChanges = 1, _quietAtChange = 0;
+    bool _reservedWhenQuiet = false;
 };

@@ -50,9 +50,10 @@ bool MapBoard::couldGotoNextWave() const {
 
 void MapBoard::loop(float) {
     if (isLoopLocked()) return;
-    // On a board found still that has not changed since, gravity, the scores, the scan and the
-    // clears would all find nothing again: the tick goes straight to counting the stillness.
-    const bool unchanged = _cellChanges == _stillAtChange;
+    // After a tick in which nothing fell, filled or matched, and with no change to the board
+    // since, gravity, the scores, the scan and the clears would all find nothing again: the
+    // tick goes straight to counting the stillness (or to waiting for pieces on their way).
+    const bool unchanged = _cellChanges == _quietAtChange;
     const bool moved = !unchanged && gravityPhase();
     if (rangeSoundPending) {
         rangeSoundPending = false;
@@ -69,12 +70,15 @@ void MapBoard::loop(float) {
         subLimitValue();
     }
     if (cleared) playSound(Sound::ClearItem);
-    piecesMoving = !unchanged && (moved || cleared || anyCellReserved());
+    if (!unchanged && !moved && !cleared) {
+        _quietAtChange = _cellChanges;
+        _reservedWhenQuiet = anyCellReserved();
+    }
+    piecesMoving = moved || cleared || _reservedWhenQuiet;
     if (piecesMoving) {
         idleTicks = 0;
         return;
     }
-    _stillAtChange = _cellChanges;
     // A reshuffle in progress is not stillness: no settle, no hint, no watchdog meanwhile.
     if (shuffling) return;
     ++idleTicks;

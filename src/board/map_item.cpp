@@ -350,6 +350,7 @@ void MapItem::onClearDone(MapItemBuff createBuff) {
     MapBoard* owner = board();
     MapGrid* cell = grid;
     cell->occupied = false;
+    noteChanged();
     owner->unsetOpLock();
     if (createBuff != BUFF_NONE) {
         cell->addItem(itemId, createBuff, 3);

@@ -68,4 +68,17 @@ TEST_F(BoardStillTickTest, AChangeBetweenTwoStillTicksIsSeenByTheNext) {
     }
 }
 
+TEST_F(BoardStillTickTest, ACellAGranaryLeavesIsFilledOnceTheGranaryHasShrunk) {
+    // While the granary shrinks its cell waits with nothing in it; ticks meanwhile find nothing
+    // to do, and the cell's freeing is the only change that ends the wait.
+    layOut(quietWith({{27, "9"}}));
+    ASSERT_TRUE(settle());
+    for (int hit = 0; hit < 3; ++hit) cell(27)->clear(0);
+    ASSERT_TRUE(cell(27)->isReserved());
+    ASSERT_TRUE(settle(5.0)) << picture();
+    ASSERT_NE(piece(27), nullptr) << "the piece below rose into the cell";
+    EXPECT_NE(piece(27)->getItemId(), 9);
+    EXPECT_EQ(board->granaryCount, 0);
+}
+
 }  // namespace
