@@ -75,7 +75,7 @@ struct CellSets {
     board::CellMask movable = 0;
     board::CellMask movableLowIds = 0;  // movable pieces of id at most 5: combination partners
     board::CellMask powered = 0;        // those with a power that combines (line, 3 x 3, colour)
-    std::array<int, board::kCellCount> ids{};  // of every cell's piece, 0 without one
+    std::array<int, board::kCellCount> ids{};  // of every cell's piece, 0 without one (scan only)
 
     static constexpr int colourSet(int id) { return static_cast<unsigned>(id - 1) < 5u ? id : 0; }
     // The cell holds a piece of this id that can take part in a line.
@@ -84,8 +84,10 @@ struct CellSets {
     }
 };
 
-// Reads every cell. restartScan, for the match scan, also clears each cell's match group, kind
-// and new power, and leaves the movable sets empty. (Defined with the cells, so that reading
-// one is inlined into the walk.)
-CellSets readCellSets(const std::array<MapGrid*, board::kCellCount>& grids);
+// Adds the cells first..last - 1 to the sets, so that a search can look at the top of the board
+// before it reads the rest; ids are left out. (Defined with the cells, so that reading one is
+// inlined.)
+void readCellSets(const std::array<MapGrid*, board::kCellCount>& grids, int first, int last, CellSets& sets);
+// Reads every cell for the match scan, first clearing its match group, kind and new power; the
+// movable sets stay empty.
 CellSets restartScan(const std::array<MapGrid*, board::kCellCount>& grids);

@@ -11,6 +11,7 @@
 namespace {
 
 constexpr int kShuffleAttempts = 1000;
+constexpr board::CellMask kTopRow = 0xFF;
 
 }  // namespace
 
@@ -128,8 +129,17 @@ bool MapBoard::findNextMove() {
         return false;
     };
     // The sets say where a move may be; the cells there are tried in index order with every rule.
-    const CellSets cells = readCellSets(grids);
-    for (board::CellMask at = lineMoveStarts(cells); at; at &= at - 1)
+    // A move that begins in the top row needs only the four rows below it to be seen, and most
+    // boards have one there: those are read first.
+    CellSets cells;
+    constexpr int kTopRows = 4 * board::kColumns;
+    readCellSets(grids, 0, kTopRows, cells);
+    board::CellMask tried = 0;
+    for (board::CellMask at = lineMoveStarts(cells) & kTopRow; at; at &= at - 1)
+        if (lineMoveAt(grids[board::firstCell(at)])) return true;
+    tried = kTopRow;
+    readCellSets(grids, kTopRows, board::kCellCount, cells);
+    for (board::CellMask at = lineMoveStarts(cells) & ~tried; at; at &= at - 1)
         if (lineMoveAt(grids[board::firstCell(at)])) return true;
     // No line move: a swap of two pieces that combine.
     for (board::CellMask at = combinationStarts(cells); at; at &= at - 1)

@@ -389,18 +389,20 @@ CellFacts MapGrid::restartScan() {
 
 namespace {
 
-// One walk over the cells, gathering the sets as it goes; the sets only the move search needs
-// are left empty without moves.
+// One walk over the cells first..last - 1, adding them to the sets as it goes. With moves, for
+// the search, the movable sets are gathered; without, for the scan, the ids.
 template <bool withMoves, typename Read>
-CellSets collectCellSets(const std::array<MapGrid*, board::kCellCount>& grids, Read read) {
-    CellSets sets;
+void collectCellSets(const std::array<MapGrid*, board::kCellCount>& grids, int first, int last, Read read,
+                     CellSets& sets) {
     // One more set at the end takes the cells that hold no line, so that no test is needed.
     std::array<board::CellMask, CellSets::kColourSets + 1> colours{};
-    board::CellMask matchable = 0, movable = 0, movableLowIds = 0, powered = 0;
-    for (int pos = 0; pos < board::kCellCount; ++pos) {
+    std::copy_n(sets.colours.begin(), CellSets::kColourSets, colours.begin());
+    board::CellMask matchable = sets.matchable, movable = sets.movable;
+    board::CellMask movableLowIds = sets.movableLowIds, powered = sets.powered;
+    for (int pos = first; pos < last; ++pos) {
         const CellFacts f = read(*grids[static_cast<std::size_t>(pos)]);
         const board::CellMask bit = board::cellBit(pos);
-        sets.ids[static_cast<std::size_t>(pos)] = f.itemId;
+        if constexpr (!withMoves) sets.ids[static_cast<std::size_t>(pos)] = f.itemId;
         colours[static_cast<std::size_t>(f.matchable ? CellSets::colourSet(f.itemId) : CellSets::kColourSets)] |= bit;
         matchable |= f.matchable ? bit : 0;
         if constexpr (withMoves) {
@@ -417,17 +419,18 @@ CellSets collectCellSets(const std::array<MapGrid*, board::kCellCount>& grids, R
     sets.movable = movable;
     sets.movableLowIds = movableLowIds;
     sets.powered = powered;
-    return sets;
 }
 
 }  // namespace
 
-CellSets readCellSets(const std::array<MapGrid*, board::kCellCount>& grids) {
-    return collectCellSets<true>(grids, [](const MapGrid& cell) { return factsOf(cell); });
+void readCellSets(const std::array<MapGrid*, board::kCellCount>& grids, int first, int last, CellSets& sets) {
+    collectCellSets<true>(grids, first, last, [](const MapGrid& cell) { return factsOf(cell); }, sets);
 }
 
 CellSets restartScan(const std::array<MapGrid*, board::kCellCount>& grids) {
-    return collectCellSets<false>(grids, [](MapGrid& cell) { return restartCell<false>(cell); });
+    CellSets sets;
+    collectCellSets<false>(grids, 0, board::kCellCount, [](MapGrid& cell) { return restartCell<false>(cell); }, sets);
+    return sets;
 }
 
 // --- Covers ---------------------------------------------------------------------------------------
