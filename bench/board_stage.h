@@ -81,7 +81,8 @@ public:
     // Gives the standing pieces other colours (no picture is redrawn): another board at no cost.
     void recolour(const Pieces& pieces) {
         for (int pos = 0; pos < 64; ++pos)
-            board->grids[static_cast<std::size_t>(pos)]->getItem()->setItemId(pieces[static_cast<std::size_t>(pos)]);
+            board->grids[static_cast<std::size_t>(pos)]->getItem()->setItemId(
+                pieces[static_cast<std::size_t>(pos)]);
     }
 
     MapBoard* board = nullptr;

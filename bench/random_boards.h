@@ -75,7 +75,9 @@ public:
                 const int old = b[pos];
                 b[pos] = colour();
                 // A new line can only run through the changed cell.
-                const int now = inLine(b, static_cast<int>(pos) / 8, static_cast<int>(pos) % 8) ? moves + 1 : countMoves(b);
+                const int now = inLine(b, static_cast<int>(pos) / 8, static_cast<int>(pos) % 8)
+                                    ? moves + 1
+                                    : countMoves(b);
                 if (now <= moves) {
                     moves = now;
                 } else {

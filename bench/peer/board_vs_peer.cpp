@@ -145,14 +145,30 @@ void peerSolutions(benchmark::State& state, const BoardSet& set) {
     });
 }
 
-void BM_Scan_Ours_AnyBoard(benchmark::State& s) { oursScan(s, anyBoards()); }
-void BM_Scan_Peer_AnyBoard(benchmark::State& s) { peerCheck(s, anyBoards()); }
-void BM_Scan_Ours_NoLine(benchmark::State& s) { oursScan(s, lineFreeBoards()); }
-void BM_Scan_Peer_NoLine(benchmark::State& s) { peerCheck(s, lineFreeBoards()); }
-void BM_Search_Ours_NoMove(benchmark::State& s) { oursSearch(s, noMoveBoards()); }
-void BM_Search_Peer_NoMove(benchmark::State& s) { peerSolutions(s, noMoveBoards()); }
-void BM_Search_Ours_WithMove(benchmark::State& s) { oursSearch(s, withMoveBoards()); }
-void BM_Search_Peer_WithMove(benchmark::State& s) { peerSolutions(s, withMoveBoards()); }
+void BM_Scan_Ours_AnyBoard(benchmark::State& s) {
+    oursScan(s, anyBoards());
+}
+void BM_Scan_Peer_AnyBoard(benchmark::State& s) {
+    peerCheck(s, anyBoards());
+}
+void BM_Scan_Ours_NoLine(benchmark::State& s) {
+    oursScan(s, lineFreeBoards());
+}
+void BM_Scan_Peer_NoLine(benchmark::State& s) {
+    peerCheck(s, lineFreeBoards());
+}
+void BM_Search_Ours_NoMove(benchmark::State& s) {
+    oursSearch(s, noMoveBoards());
+}
+void BM_Search_Peer_NoMove(benchmark::State& s) {
+    peerSolutions(s, noMoveBoards());
+}
+void BM_Search_Ours_WithMove(benchmark::State& s) {
+    oursSearch(s, withMoveBoards());
+}
+void BM_Search_Peer_WithMove(benchmark::State& s) {
+    peerSolutions(s, withMoveBoards());
+}
 
 BENCHMARK(BM_Scan_Ours_AnyBoard);
 BENCHMARK(BM_Scan_Peer_AnyBoard);

@@ -73,8 +73,8 @@ struct CellSets {
     std::array<board::CellMask, kColourSets> colours{};  // matchable pieces by colour
     board::CellMask matchable = 0;
     board::CellMask movable = 0;
-    board::CellMask movableLowIds = 0;  // movable pieces of id at most 5: combination partners
-    board::CellMask powered = 0;        // those with a power that combines (line, 3 x 3, colour)
+    board::CellMask movableLowIds = 0;         // movable pieces of id at most 5: combination partners
+    board::CellMask powered = 0;               // those with a power that combines (line, 3 x 3, colour)
     std::array<int, board::kCellCount> ids{};  // of every cell's piece, 0 without one (scan only)
 
     static constexpr int colourSet(int id) { return static_cast<unsigned>(id - 1) < 5u ? id : 0; }

@@ -25,7 +25,7 @@ int lineLength(const CellSets& cells, int pos, int step, int cellsLeft) {
 }  // namespace
 
 void MapBoard::clearClearData() {
-    for (MapGrid* cell : grids) cell->restartScan();
+    for (MapGrid* cell : grids) cell->clearScanMarks();
     matchGroupCount = 0;
 }
 

@@ -43,8 +43,7 @@ board::CellMask lineMoveStarts(const CellSets& cells) {
         const CellMask rowStart = cells.movable & (upOrDown | withLeft(candidates));
         const CellMask columnEnd = cells.movable & (leftOrRight | withBelow(candidates));
         const CellMask columnStart = cells.movable & (leftOrRight | withAbove(candidates));
-        const CellMask pairInRow =
-            withRight(same) & (withRight(withRight(rowEnd)) | withLeft(rowStart));
+        const CellMask pairInRow = withRight(same) & (withRight(withRight(rowEnd)) | withLeft(rowStart));
         const CellMask pairInColumn =
             withBelow(same) & (withBelow(withBelow(columnEnd)) | withAbove(columnStart));
         starts |= same & (withRight(gapInRow) | withBelow(gapInColumn) | pairInRow | pairInColumn);

@@ -164,10 +164,6 @@ template <bool withMoves = true>
 
 }  // namespace
 
-CellFacts MapGrid::facts() const {
-    return factsOf(*this);
-}
-
 bool MapGrid::enableMove() const {
     return factsOf(*this).movable;
 }
@@ -371,9 +367,8 @@ void MapGrid::setCreateBuff(MapItemBuff b) {
 
 namespace {
 
-template <bool withMoves = true>
 [[gnu::always_inline]] inline CellFacts restartCell(MapGrid& cell) {
-    const CellFacts f = factsOf<withMoves>(cell);
+    const CellFacts f = factsOf<false>(cell);
     cell.matchGroup = 0;
     cell.matchKind = 0;
     cell.createBuff = BUFF_NONE;
@@ -383,8 +378,8 @@ template <bool withMoves = true>
 
 }  // namespace
 
-CellFacts MapGrid::restartScan() {
-    return restartCell(*this);
+void MapGrid::clearScanMarks() {
+    restartCell(*this);
 }
 
 namespace {
@@ -403,7 +398,8 @@ void collectCellSets(const std::array<MapGrid*, board::kCellCount>& grids, int f
         const CellFacts f = read(*grids[static_cast<std::size_t>(pos)]);
         const board::CellMask bit = board::cellBit(pos);
         if constexpr (!withMoves) sets.ids[static_cast<std::size_t>(pos)] = f.itemId;
-        colours[static_cast<std::size_t>(f.matchable ? CellSets::colourSet(f.itemId) : CellSets::kColourSets)] |= bit;
+        colours[static_cast<std::size_t>(f.matchable ? CellSets::colourSet(f.itemId)
+                                                     : CellSets::kColourSets)] |= bit;
         matchable |= f.matchable ? bit : 0;
         if constexpr (withMoves) {
             const bool low = f.movable && f.itemId <= 5;
@@ -424,12 +420,14 @@ void collectCellSets(const std::array<MapGrid*, board::kCellCount>& grids, int f
 }  // namespace
 
 void readCellSets(const std::array<MapGrid*, board::kCellCount>& grids, int first, int last, CellSets& sets) {
-    collectCellSets<true>(grids, first, last, [](const MapGrid& cell) { return factsOf(cell); }, sets);
+    collectCellSets<true>(
+        grids, first, last, [](const MapGrid& cell) { return factsOf(cell); }, sets);
 }
 
 CellSets restartScan(const std::array<MapGrid*, board::kCellCount>& grids) {
     CellSets sets;
-    collectCellSets<false>(grids, 0, board::kCellCount, [](MapGrid& cell) { return restartCell<false>(cell); }, sets);
+    collectCellSets<false>(
+        grids, 0, board::kCellCount, [](MapGrid& cell) { return restartCell(cell); }, sets);
     return sets;
 }
 

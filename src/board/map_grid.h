@@ -60,7 +60,6 @@ public:
     bool enablePitchCover() const;                    // poison may spread here
     bool willEnterItem() const { return entryCell; }  // new pieces enter here
     bool isReserved() const;                          // a piece is on its way here
-    CellFacts facts() const;                          // piece, power, enableMove, enableMatchClear
 
     // --- Pieces ---
     void initFill(SysMap* map);                         // opening piece that makes no line of three
@@ -76,7 +75,8 @@ public:
     void playClearEffect(std::function<void()> done);  // clear particles at the cell
     void playEffectOnce(const std::string& name);      // "export/" + name + ".csb" at the cell
     void setCreateBuff(MapItemBuff b);                 // special piece to create when this cell's piece goes
-    CellFacts restartScan();  // group, kind and new power cleared for a new match scan; then facts()
+    // Group, kind and new power cleared for a new match scan.
+    void clearScanMarks();
 
     // --- Covers ---
     bool subIce(int n);     // once per tick; false when there was no ice or it was hit already

@@ -11,10 +11,10 @@
 #include <sstream>
 #include <string>
 
+#include "board/grid_fence.h"
 #include "board/map_board.h"
 #include "board/map_grid.h"
 #include "board/map_item.h"
-#include "board/grid_fence.h"
 #include "boards.h"
 #include "support/board_fixture.h"
 
@@ -187,22 +187,26 @@ std::array<int, 3> referenceMove(const MapBoard& board) {
             return false;
         };
         std::array<int, 3> found{};
-        if (const MapGrid* m = x->right(); movable(m) && holds(m->right(), k) &&
-                                           tryAll(m, m->right(), {MOVE_UP, MOVE_DOWN}, found))
+        if (const MapGrid* m = x->right();
+            movable(m) && holds(m->right(), k) && tryAll(m, m->right(), {MOVE_UP, MOVE_DOWN}, found))
             return found;
-        if (const MapGrid* m = x->down(); movable(m) && holds(m->down(), k) &&
-                                          tryAll(m, m->down(), {MOVE_LEFT, MOVE_RIGHT}, found))
+        if (const MapGrid* m = x->down();
+            movable(m) && holds(m->down(), k) && tryAll(m, m->down(), {MOVE_LEFT, MOVE_RIGHT}, found))
             return found;
         if (const MapGrid* y = x->right(); holds(y, k)) {
-            if (const MapGrid* a = y->right(); movable(a) && tryAll(a, y, {MOVE_UP, MOVE_RIGHT, MOVE_DOWN}, found))
+            if (const MapGrid* a = y->right();
+                movable(a) && tryAll(a, y, {MOVE_UP, MOVE_RIGHT, MOVE_DOWN}, found))
                 return found;
-            if (const MapGrid* b = x->left(); movable(b) && tryAll(b, y, {MOVE_UP, MOVE_LEFT, MOVE_DOWN}, found))
+            if (const MapGrid* b = x->left();
+                movable(b) && tryAll(b, y, {MOVE_UP, MOVE_LEFT, MOVE_DOWN}, found))
                 return found;
         }
         if (const MapGrid* y = x->down(); holds(y, k)) {
-            if (const MapGrid* a = y->down(); movable(a) && tryAll(a, y, {MOVE_LEFT, MOVE_RIGHT, MOVE_DOWN}, found))
+            if (const MapGrid* a = y->down();
+                movable(a) && tryAll(a, y, {MOVE_LEFT, MOVE_RIGHT, MOVE_DOWN}, found))
                 return found;
-            if (const MapGrid* b = x->up(); movable(b) && tryAll(b, y, {MOVE_UP, MOVE_LEFT, MOVE_RIGHT}, found))
+            if (const MapGrid* b = x->up();
+                movable(b) && tryAll(b, y, {MOVE_UP, MOVE_LEFT, MOVE_RIGHT}, found))
                 return found;
         }
     }
@@ -267,12 +271,17 @@ private:
         static const MapItemBuff kPowers[] = {BUFF_ROW, BUFF_COLUMN, BUFF_RANGE, BUFF_COLOR};
         static const MapItemBuff kOthers[] = {BUFF_ADD_5, BUFF_COUNTDOWN_5, BUFF_CROSS, BUFF_BIG_RANGE};
         const int power = chance(100);
-        if (power < powered) c.buff = kPowers[chance(4)];
-        else if (power < powered + 3) c.buff = kOthers[chance(4)];
+        if (power < powered)
+            c.buff = kPowers[chance(4)];
+        else if (power < powered + 3)
+            c.buff = kOthers[chance(4)];
         const int cover = chance(100);
-        if (cover < 4) c.ice = 1 + chance(2);
-        else if (cover < 7) c.chain = 1;
-        else if (cover < 9) c.fog = 1;
+        if (cover < 4)
+            c.ice = 1 + chance(2);
+        else if (cover < 7)
+            c.chain = 1;
+        else if (cover < 9)
+            c.fog = 1;
         return c;
     }
 

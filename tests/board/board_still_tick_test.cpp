@@ -30,24 +30,20 @@ class BoardStillTickTest : public BoardTest {};
 TEST_F(BoardStillTickTest, AChangeBetweenTwoStillTicksIsSeenByTheNext) {
     auto cellOf = [](MapBoard& b, int pos) { return b.getGridByPos(pos); };
     const StillCase cases[] = {
-        {"a piece recoloured into a line",
-         boards::kQuiet,
+        {"a piece recoloured into a line", boards::kQuiet,
          [](BoardTest&, MapBoard& b) { b.getGridByPos(1)->getItem()->setItemId(1); },
          [](MapBoard& b) { return b.clearedCount > 0; }},
-        {"a piece taken away",
-         boards::kQuiet,
+        {"a piece taken away", boards::kQuiet,
          [](BoardTest&, MapBoard& b) { b.getGridByPos(20)->removeItem(); },
          [cellOf](MapBoard& b) { return cellOf(b, 20)->isReserved(); }},  // the piece below rises
         {"the ice on the middle of a line broken",
          quietWith({{33, "1i1"}, {34, "1"}}),  // the swap of 1 and 9 is still a move
          [](BoardTest&, MapBoard& b) { b.getGridByPos(33)->subIce(1); },
          [](MapBoard& b) { return b.clearedCount > 0; }},
-        {"the fence under an empty cell knocked down",
-         quietWith({{7, "."}}) + "top 15 1\n",
+        {"the fence under an empty cell knocked down", quietWith({{7, "."}}) + "top 15 1\n",
          [](BoardTest&, MapBoard& b) { b.topFences[15]->subIt(); },
          [cellOf](MapBoard& b) { return cellOf(b, 7)->occupied; }},
-        {"a colour piece's power taken away beside a pair",
-         quietWith({{1, "1o"}}),
+        {"a colour piece's power taken away beside a pair", quietWith({{1, "1o"}}),
          [](BoardTest&, MapBoard& b) { b.getGridByPos(1)->getItem()->setBuff(BUFF_NONE); },
          [](MapBoard& b) { return b.clearedCount > 0; }},
     };
