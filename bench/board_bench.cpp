@@ -30,6 +30,7 @@ void BM_LoopTickStillBoard(benchmark::State& state) {
         stage.board->loop(0.05f);
         allocations += benchstage::allocations.load() - before;
         ++ticks;
+        if (stage.board->piecesMoving) state.SkipWithError("the board was meant to stand still");
     }
     state.counters["allocs_per_tick"] = static_cast<double>(allocations) / static_cast<double>(ticks);
 }
