@@ -39,6 +39,8 @@ void GridFence::setGridFence(int side, int n) {
 void GridFence::subIt() {
     if (cnt <= 0) return;
     --cnt;
+    // A fallen fence lets pieces rise and swap across its edge: the board's loop looks again.
+    if (MapBoard* board = MapBoard::getInstance()) board->noteCellChanged();
     if (cnt == 0) {
         setPicture("");
         removeFromParent();

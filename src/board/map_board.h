@@ -16,6 +16,7 @@
 #include "board/board_types.h"
 #include "board/board_under_attack.h"
 #include "board/target_kind.h"
+#include "board/cell_sets.h"
 #include "engine/layer.h"
 
 namespace engine {
@@ -107,6 +108,7 @@ public:
     void onAllActionFinished();                       // the board has settled
     void requestMoveCheck() { moveCheckDue = true; }  // cells changed outside a turn: look again when still
     bool anyCellReserved() const;
+    void noteCellChanged() { ++_cellChanges; }  // a cell, its piece or its covers changed
 
     // --- Limit ---
     void subLimitValue();
@@ -238,9 +240,9 @@ private:
     void raisePairAttack(MapItem* a, MapItem* b, int sameFactor, int sumFactor);
 
     // --- Match scan helpers ---
-    void scanRows();
-    void scanColumns();
-    void markVerticalRun(int column, int top, int length);
+    void scanRows(const CellSets& cells, board::CellMask starts);
+    void scanColumns(const CellSets& cells, board::CellMask starts);
+    void markVerticalRun(const CellSets& cells, int column, int top, int length);
 
     // --- Boosters ---
     std::vector<MapGrid*> cellsWithPlainPieces() const;
@@ -254,4 +256,9 @@ private:
     BoardHost* _host = nullptr;
     engine::EventListenerTouchOneByOne* _touchListener = nullptr;  // retained template
     std::array<GridFence*, 128> _groupFences{};                    // fences gathered by one match group
+    // A tick in which nothing fell, filled or matched notes the change count (and whether a
+    // piece was on its way); until the count moves on, the next ticks would find the same and
+    // walk no cell.
+    std::uint64_t _cellChanges = 1, _quietAtChange = 0;
+    bool _reservedWhenQuiet = false;
 };

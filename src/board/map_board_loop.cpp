@@ -51,20 +51,31 @@ bool MapBoard::couldGotoNextWave() const {
 
 void MapBoard::loop(float) {
     if (isLoopLocked()) return;
-    const bool moved = gravityPhase();
+    // After a tick in which nothing fell, filled or matched, and with no change to the board
+    // since, gravity, the scores, the scan and the clears would all find nothing again: the
+    // tick goes straight to counting the stillness (or to waiting for pieces on their way).
+    const bool unchanged = _cellChanges == _quietAtChange;
+    const bool moved = !unchanged && gravityPhase();
     if (rangeSoundPending) {
         rangeSoundPending = false;
         playSound(Sound::RangeBomb);
     }
-    showTickScores();
-    createClearData();
-    const bool cleared = clearMatchGroups();
+    bool cleared = false;
+    if (!unchanged) {
+        showTickScores();
+        createClearData();
+        cleared = clearMatchGroups();
+    }
     if (clearedCount > 0 && moveSpent && limitValue > 0) {
         moveSpent = false;
         subLimitValue();
     }
     if (cleared) playSound(Sound::ClearItem);
-    piecesMoving = moved || cleared || anyCellReserved();
+    if (!unchanged && !moved && !cleared) {
+        _quietAtChange = _cellChanges;
+        _reservedWhenQuiet = anyCellReserved();
+    }
+    piecesMoving = moved || cleared || _reservedWhenQuiet;
     if (piecesMoving) {
         idleTicks = 0;
         return;

@@ -1,4 +1,5 @@
 // Move search, hints and the reshuffle that gives a board without a move a new arrangement.
+#include "board/cell_sets.h"
 #include "board/map_board.h"
 #include "board/map_grid.h"
 #include "board/map_item.h"
@@ -10,6 +11,7 @@
 namespace {
 
 constexpr int kShuffleAttempts = 1000;
+constexpr board::CellMask kTopRow = 0xFF;
 
 }  // namespace
 
@@ -19,6 +21,47 @@ bool MapBoard::checkMove(int a, int b, MapGrid* candidate, int itemId) {
     hintMove = {a, b, candidate->pos};
     return true;
 }
+
+namespace {
+
+// The cells X at which a line move may begin, by the four shapes the search tries (gap in a row,
+// gap in a column, pair in a row, pair in a column). Fences are left out: they only take moves
+// away, and each cell found here is tried again in full.
+board::CellMask lineMoveStarts(const CellSets& cells) {
+    using namespace board;
+    CellMask starts = 0;
+    for (const CellMask same : cells.colours) {
+        if (!same) continue;
+        const CellMask candidates = same & cells.movable;  // pieces that could be swapped in
+        const CellMask gapInRow =
+            cells.movable & withRight(same) & (withAbove(candidates) | withBelow(candidates));
+        const CellMask gapInColumn =
+            cells.movable & withBelow(same) & (withLeft(candidates) | withRight(candidates));
+        const CellMask upOrDown = withAbove(candidates) | withBelow(candidates);
+        const CellMask leftOrRight = withLeft(candidates) | withRight(candidates);
+        const CellMask rowEnd = cells.movable & (upOrDown | withRight(candidates));
+        const CellMask rowStart = cells.movable & (upOrDown | withLeft(candidates));
+        const CellMask columnEnd = cells.movable & (leftOrRight | withBelow(candidates));
+        const CellMask columnStart = cells.movable & (leftOrRight | withAbove(candidates));
+        const CellMask pairInRow = withRight(same) & (withRight(withRight(rowEnd)) | withLeft(rowStart));
+        const CellMask pairInColumn =
+            withBelow(same) & (withBelow(withBelow(columnEnd)) | withAbove(columnStart));
+        starts |= same & (withRight(gapInRow) | withBelow(gapInColumn) | pairInRow | pairInColumn);
+    }
+    return starts;
+}
+
+// The cells G whose swap with the right or lower neighbour may combine two powers: both movable
+// pieces of id at most 5, at least one of them with a power that combines.
+board::CellMask combinationStarts(const CellSets& cells) {
+    using namespace board;
+    const CellMask low = cells.movableLowIds;
+    const CellMask right = withRight(low) & (cells.powered | withRight(cells.powered));
+    const CellMask below = withBelow(low) & (cells.powered | withBelow(cells.powered));
+    return low & (right | below);
+}
+
+}  // namespace
 
 bool MapBoard::findNextMove() {
     hintMove = {-1, -1, -1};
@@ -30,8 +73,8 @@ bool MapBoard::findNextMove() {
     auto across = [](MapGrid* gap, int dir) {
         return gap->getFenceByDir(dir) ? nullptr : gap->getGridByDir(dir);
     };
-    for (MapGrid* x : grids) {
-        if (!x->enableMatchClear()) continue;
+    auto lineMoveAt = [&](MapGrid* x) {
+        if (!x->enableMatchClear()) return false;
         const int k = x->getItem()->getItemId();
         const int X = x->pos;
         // 1. Gap in a row: X _ Z.
@@ -70,10 +113,10 @@ bool MapBoard::findNextMove() {
                     if (checkMove(X, y->pos, across(b, dir), k)) return true;
             }
         }
-    }
-    // No line move: a swap of two pieces that combine.
-    for (MapGrid* g : grids) {
-        if (!g->enableMove() || g->getItem()->getItemId() >= 6) continue;
+        return false;
+    };
+    auto combinationAt = [&](MapGrid* g) {
+        if (!g->enableMove() || g->getItem()->getItemId() >= 6) return false;
         for (int dir : {MOVE_RIGHT, MOVE_DOWN}) {
             MapGrid* n = g->getGridByDir(dir);
             if (!n || !n->enableMove() || g->getFenceByDir(dir) || n->getItem()->getItemId() > 5) continue;
@@ -82,7 +125,24 @@ bool MapBoard::findNextMove() {
                 return true;
             }
         }
-    }
+        return false;
+    };
+    // The sets say where a move may be; the cells there are tried in index order with every rule.
+    // A move that begins in the top row needs only the four rows below it to be seen, and most
+    // boards have one there: those are read first.
+    CellSets cells;
+    constexpr int kTopRows = 4 * board::kColumns;
+    readCellSets(grids, 0, kTopRows, cells);
+    board::CellMask tried = 0;
+    for (board::CellMask at = lineMoveStarts(cells) & kTopRow; at; at &= at - 1)
+        if (lineMoveAt(grids[board::firstCell(at)])) return true;
+    tried = kTopRow;
+    readCellSets(grids, kTopRows, board::kCellCount, cells);
+    for (board::CellMask at = lineMoveStarts(cells) & ~tried; at; at &= at - 1)
+        if (lineMoveAt(grids[board::firstCell(at)])) return true;
+    // No line move: a swap of two pieces that combine.
+    for (board::CellMask at = combinationStarts(cells); at; at &= at - 1)
+        if (combinationAt(grids[board::firstCell(at)])) return true;
     return false;
 }
 

@@ -1,5 +1,7 @@
 #include "board/map_grid.h"
 
+#include <algorithm>
+
 #include "foundation/sound_mgr.h"
 #include "board/grid_fence.h"
 #include "board/map_board.h"
@@ -35,6 +37,16 @@ void MapGrid::setFog(int n) {
     if (n <= 0) return;
     fog = n;
     view = false;
+    noteChanged();
+}
+
+void MapGrid::setItem(MapItem* i) {
+    item = i;
+    noteChanged();
+}
+
+void MapGrid::noteChanged() {
+    if (board) board->noteCellChanged();
 }
 
 // --- Neighbours -----------------------------------------------------------------------------------
@@ -129,15 +141,35 @@ GridFence* MapGrid::getFenceByDir(int dir) const {
 
 // --- Capabilities ---------------------------------------------------------------------------------
 
+namespace {
+
+// The rules of enableMove and enableMatchClear in one look. Inlined always:
+// returned from a call, the small struct goes through memory in a way that stalls each read.
+// Without moves, only what the match scan needs is worked out (movable stays false).
+template <bool withMoves = true>
+[[gnu::always_inline]] inline CellFacts factsOf(const MapGrid& cell) {
+    CellFacts f;
+    const MapItem* piece = cell.item;
+    if (!piece) return f;
+    f.itemId = piece->itemId;  // the field, not the virtual getter: no piece kind overrides it
+    f.buff = piece->getBuff();
+    const bool uncovered = cell.ice == 0 && cell.fog == 0 && cell.blockKind == 0;
+    // Granaries, poison and wooden crates stay where they are; a chain holds a piece in place.
+    if constexpr (withMoves)
+        f.movable = uncovered && cell.occupied && cell.chain == 0 && (f.itemId < 9 || f.itemId > 11);
+    // Obstacles, activated pieces and colour pieces never form a line.
+    f.matchable = uncovered && !piece->activated && f.itemId <= 5 && f.buff != BUFF_COLOR;
+    return f;
+}
+
+}  // namespace
+
 bool MapGrid::enableMove() const {
-    if (!occupied || ice != 0 || fog != 0 || chain != 0 || !item || blockKind != 0) return false;
-    const int id = item->getItemId();
-    return id != 9 && id != 10 && id != 11;
+    return factsOf(*this).movable;
 }
 
 bool MapGrid::enableMatchClear() const {
-    if (ice != 0 || fog != 0 || !item || blockKind != 0) return false;
-    return !item->activated && item->getItemId() <= 5 && item->getBuff() != BUFF_COLOR;
+    return factsOf<false>(*this).matchable;
 }
 
 bool MapGrid::enableWalkerPass() const {
@@ -200,6 +232,7 @@ bool MapGrid::addItem(int id, MapItemBuff b, int count) {
     piece->grid = this;
     item = piece;
     occupied = true;
+    noteChanged();
     if (board->attackUpTurns > 0) piece->gainBuffs(BUFFS_ATTACK_UP, board->attackUpTurns);
     board->itemLayer->addChild(piece, pos);
     if (id == 10 && chain > 0) {
@@ -216,6 +249,7 @@ void MapGrid::removeItem() {
     }
     item = nullptr;
     occupied = false;
+    noteChanged();
 }
 
 void MapGrid::fill(MoveDirection dir) {
@@ -230,6 +264,7 @@ void MapGrid::fill(MoveDirection dir) {
     piece->setPosition(getPosition());
     piece->grid = this;
     occupied = true;
+    noteChanged();
     board->itemLayer->addChild(piece, pos);
     if (dir == MOVE_UP || dir == MOVE_RIGHT || dir == MOVE_DOWN || dir == MOVE_LEFT) {
         piece->moveIn(dir, false);
@@ -251,6 +286,7 @@ bool MapGrid::checkUpForFall() const {
 
 bool MapGrid::clear(int state) {
     board->host().noteBoardChanged();
+    noteChanged();  // covers, fences and neighbours may change even when no piece goes
     bool covered = true;
     bool result = true;
     if (ice > 0) {
@@ -290,6 +326,7 @@ bool MapGrid::clear(int state) {
 void MapGrid::addScore(unsigned points) {
     board->score += static_cast<int>(points);
     scoreTotal += static_cast<int>(points);
+    noteChanged();  // the next tick shows it
     board->host().updateScore(board->convertToWorldSpace(getPosition()), board->score);
 }
 
@@ -328,11 +365,78 @@ void MapGrid::setCreateBuff(MapItemBuff b) {
     createBuffItemId = item ? item->getItemId() : 0;
 }
 
+namespace {
+
+[[gnu::always_inline]] inline CellFacts restartCell(MapGrid& cell) {
+    const CellFacts f = factsOf<false>(cell);
+    cell.matchGroup = 0;
+    cell.matchKind = 0;
+    cell.createBuff = BUFF_NONE;
+    cell.createBuffItemId = f.itemId;  // what setCreateBuff(BUFF_NONE) records: 0 without a piece
+    return f;
+}
+
+}  // namespace
+
+void MapGrid::clearScanMarks() {
+    restartCell(*this);
+}
+
+namespace {
+
+// One walk over the cells first..last - 1, adding them to the sets as it goes. With moves, for
+// the search, the movable sets are gathered; without, for the scan, the ids.
+template <bool withMoves, typename Read>
+void collectCellSets(const std::array<MapGrid*, board::kCellCount>& grids, int first, int last, Read read,
+                     CellSets& sets) {
+    // One more set at the end takes the cells that hold no line, so that no test is needed.
+    std::array<board::CellMask, CellSets::kColourSets + 1> colours{};
+    std::copy_n(sets.colours.begin(), CellSets::kColourSets, colours.begin());
+    board::CellMask matchable = sets.matchable, movable = sets.movable;
+    board::CellMask movableLowIds = sets.movableLowIds, powered = sets.powered;
+    for (int pos = first; pos < last; ++pos) {
+        const CellFacts f = read(*grids[static_cast<std::size_t>(pos)]);
+        const board::CellMask bit = board::cellBit(pos);
+        if constexpr (!withMoves) sets.ids[static_cast<std::size_t>(pos)] = f.itemId;
+        colours[static_cast<std::size_t>(f.matchable ? CellSets::colourSet(f.itemId)
+                                                     : CellSets::kColourSets)] |= bit;
+        matchable |= f.matchable ? bit : 0;
+        if constexpr (withMoves) {
+            const bool low = f.movable && f.itemId <= 5;
+            const MapItemBuff b = f.buff;
+            const bool combines = b == BUFF_ROW || b == BUFF_COLUMN || b == BUFF_RANGE || b == BUFF_COLOR;
+            movable |= f.movable ? bit : 0;
+            movableLowIds |= low ? bit : 0;
+            powered |= low && combines ? bit : 0;
+        }
+    }
+    std::copy_n(colours.begin(), CellSets::kColourSets, sets.colours.begin());
+    sets.matchable = matchable;
+    sets.movable = movable;
+    sets.movableLowIds = movableLowIds;
+    sets.powered = powered;
+}
+
+}  // namespace
+
+void readCellSets(const std::array<MapGrid*, board::kCellCount>& grids, int first, int last, CellSets& sets) {
+    collectCellSets<true>(
+        grids, first, last, [](const MapGrid& cell) { return factsOf(cell); }, sets);
+}
+
+CellSets restartScan(const std::array<MapGrid*, board::kCellCount>& grids) {
+    CellSets sets;
+    collectCellSets<false>(
+        grids, 0, board::kCellCount, [](MapGrid& cell) { return restartCell(cell); }, sets);
+    return sets;
+}
+
 // --- Covers ---------------------------------------------------------------------------------------
 
 bool MapGrid::subIce(int n) {
     if (ice <= 0 || iceHitThisTick) return false;
     iceHitThisTick = true;
+    noteChanged();
     playEffectOnce("enemy/XiaoChuEffect_BingKuai");
     ice -= n;
     addScore(100);
@@ -407,6 +511,7 @@ void MapGrid::showCover(BoardSprite*& sprite, const std::string& picture, bool i
 }
 
 void MapGrid::renderGrid() {
+    noteChanged();  // covers are drawn again whenever they change
     auto numbered = [](const char* name, int n) {
         return n > 0 ? std::string("res/") + name + "_" + std::to_string(n) + ".png" : std::string();
     };
@@ -432,6 +537,7 @@ void MapGrid::renderGrid() {
 
 void MapGrid::killsItem(int type, int value) {
     if (!item || item->getShield() || !item->getAlive() || !view) return;
+    noteChanged();
     SoundMgr::getInstance()->playSound(Sound::ItemPtmz);
     engine::RefPtr<MapItem> piece(item);
     piece->getKilled(type, value);

@@ -8,6 +8,7 @@
 
 #include "board/board_sprite.h"
 #include "board/board_types.h"
+#include "board/cell_sets.h"
 
 class GridFence;
 class MapBoard;
@@ -23,7 +24,7 @@ public:
 
     // --- Accessors (virtual in this order) ---
     virtual MapItem* getItem() const { return item; }
-    virtual void setItem(MapItem* i) { item = i; }
+    virtual void setItem(MapItem* i);
     virtual int getFog() const { return fog; }
     virtual void setFog(int n);  // above 0: fog layers, the cell is no longer exposed
     virtual bool getView() const { return view; }
@@ -74,6 +75,8 @@ public:
     void playClearEffect(std::function<void()> done);  // clear particles at the cell
     void playEffectOnce(const std::string& name);      // "export/" + name + ".csb" at the cell
     void setCreateBuff(MapItemBuff b);                 // special piece to create when this cell's piece goes
+    // Group, kind and new power cleared for a new match scan.
+    void clearScanMarks();
 
     // --- Covers ---
     bool subIce(int n);     // once per tick; false when there was no ice or it was hit already
@@ -95,8 +98,9 @@ public:
     // --- Fields ---
     MapBoard* board = nullptr;
     int pos = 0;
-    int blockKind = 0;  // 0 none, 1 road block, 2 river, 3 river with a ferry crossing
     bool entryCell = false;
+    // From here on, what the scans read of every cell shares one cache line.
+    int blockKind = 0;  // 0 none, 1 road block, 2 river, 3 river with a ferry crossing
     int ice = 0;
     int chain = 0;
     int fog = 0;
@@ -125,6 +129,7 @@ public:
 
 private:
     MapGrid* at(int p) const;
+    void noteChanged();  // the board's loop must look at its cells again
     void showCover(BoardSprite*& sprite, const std::string& picture, bool inCell);
     bool wouldMakeLine(int id) const;
 };

@@ -62,16 +62,22 @@ MapBoard* MapItem::board() const {
     return grid ? grid->board : MapBoard::getInstance();
 }
 
+void MapItem::noteChanged() {
+    if (grid && grid->board) grid->board->noteCellChanged();
+}
+
 // --- Kind, power and looks ------------------------------------------------------------------------
 
 void MapItem::setItem(int id, MapItemBuff b) {
     itemId = id;
     buff = b;
+    noteChanged();
     updateSprite();
 }
 
 void MapItem::setBuff(MapItemBuff b) {
     buff = b;
+    noteChanged();
     if (b == BUFF_COUNTDOWN_5 || b == BUFF_COUNTDOWN_9) {
         countdown = b == BUFF_COUNTDOWN_5 ? 5 : 9;
         countdownFresh = true;
@@ -82,6 +88,7 @@ void MapItem::setBuff(MapItemBuff b) {
 void MapItem::setActive() {
     if (activated) return;
     activated = true;
+    noteChanged();
     auto* pulse = engine::RepeatForever::create(
         engine::Sequence::create(engine::FadeTo::create(0.4f, 128), engine::FadeTo::create(0.4f, 255)));
     pulse->setTag(kTagPulse);
@@ -343,6 +350,7 @@ void MapItem::onClearDone(MapItemBuff createBuff) {
     MapBoard* owner = board();
     MapGrid* cell = grid;
     cell->occupied = false;
+    noteChanged();
     owner->unsetOpLock();
     if (createBuff != BUFF_NONE) {
         cell->addItem(itemId, createBuff, 3);
@@ -570,6 +578,7 @@ void MapItem::fallTo(MapGrid* target) {
     old->occupied = false;
     grid = target;
     target->occupied = true;
+    noteChanged();
     stopAllActions();
     if (path.empty()) {
         const engine::Vec2 offset = target->getPosition() - getPosition();

@@ -31,7 +31,10 @@ public:
 
     // --- Kind and attack (virtual in this order) ---
     virtual int getItemId() const { return itemId; }
-    virtual void setItemId(int id) { itemId = id; }
+    virtual void setItemId(int id) {
+        itemId = id;
+        noteChanged();
+    }
     virtual bool getAlive() const { return alive; }  // living pieces combine, take buffs, get hit
     virtual void setAlive(bool a) { alive = a; }
     virtual int getBaseAtk() const { return baseAtk; }
@@ -92,6 +95,7 @@ public:
 
 protected:
     MapBoard* board() const;
+    void noteChanged();  // kind, power or activation changed: the board's loop looks again
     bool baseClear(int state, const char* effect);          // the clear shared by pieces 1..7
     void setOffPower();                                     // this piece's power footprint
     void lineWalk(MapGrid* from, int dir, bool hitFences);  // clears the cells beyond from

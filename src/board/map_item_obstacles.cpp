@@ -52,6 +52,7 @@ bool MapItem_8::clear(int) {
         engine::RefPtr<MapItem> keep(this);
         grid->setItem(nullptr);
         grid->occupied = false;
+        noteChanged();
         removeFromParent();
         return true;
     }
@@ -106,6 +107,7 @@ void MapItem_9::onClearDone(MapItemBuff) {
     engine::RefPtr<MapItem> keep(this);
     MapBoard* board = MapBoard::getInstance();
     grid->occupied = false;
+    noteChanged();
     board->unsetOpLock();
     board->onGranaryCleared();
     UserData::getInstance()->addExp(5);
@@ -134,6 +136,7 @@ void MapItem_10::onClearDone(MapItemBuff) {
     engine::RefPtr<MapItem> keep(this);
     MapBoard* board = MapBoard::getInstance();
     grid->occupied = false;
+    noteChanged();
     board->onPitchRemoved();
     board->unsetOpLock();
     removeFromParent();
@@ -167,6 +170,7 @@ void MapItem_11::onClearDone(MapItemBuff) {
     // Destroyed: no score; like the crate, no lock was taken for the hit, so none is released.
     engine::RefPtr<MapItem> keep(this);
     grid->occupied = false;
+    noteChanged();
     removeFromParent();
 }
 
