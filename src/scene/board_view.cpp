@@ -60,7 +60,9 @@ const char* const kMovedDown[] = {"BoardView_img_01",
                                   "BoardView_img_09",
                                   "BoardView_img_12",
                                   "score",
-                                  "round"};
+                                  "score_label",
+                                  "round",
+                                  "round_label"};
 const char* const kMovedUp[] = {"BoardView_img_02", "pause_btn",   "props_1_btn", "props_2_btn",
                                 "props_3_btn",      "props_4_btn", "props_5_btn", "MV_preventTouch"};
 const char* const kBusEvents[] = {"DC_Star",      "DC_Gem",        "DC_Exp",   "EnemyDebut",
@@ -552,6 +554,7 @@ void BoardView::updateMapLimitValue() {
 void BoardView::setTarget() {
     if (!_mapBoard) return;
     setHudValue("round", std::to_string(_mapBoard->limitValue));
+    setHudValue("round_label", _mapBoard->limitKind == LIMIT_TIME ? "Time" : "Moves");
     int used = 0;
     for (int slot = 1; slot <= 3; ++slot)
         used += _mapBoard->targetKinds[static_cast<std::size_t>(slot - 1)] ? 1 : 0;
@@ -677,7 +680,8 @@ void BoardView::initWavePoint(int waves) {
     for (int i = 1; i <= waves; ++i) {
         Sprite* point = Sprite::create("pellmoorUI/images/BoardView_wave_dark.png");
         point->setName("wavePoint_" + std::to_string(i));
-        point->setPosition(335.f - 15.f * static_cast<float>(waves) + 30.f * static_cast<float>(i - 1), 24.f);
+        // In a row right of the level's title, clear of its letters.
+        point->setPosition(464.f + 30.f * static_cast<float>(i - 1), 36.f);
         holder->addChild(point);
     }
 }
