@@ -10,6 +10,7 @@
 #include "engine/glview.h"
 #include "engine/image_view.h"
 #include "engine/label.h"
+#include "engine/layout.h"
 #include "engine/loading_bar.h"
 #include "engine/node.h"
 #include "engine/scale9_sprite.h"
@@ -151,6 +152,42 @@ void checkOverlaps(const std::vector<Placed>& nodes, std::vector<Problem>& out) 
             out.push_back({nodes[i].path, "text " + quoted(nodes[i].text) + " overlaps " + nodes[j].path + " " +
                                               quoted(nodes[j].text)});
         }
+    }
+}
+
+void checkTextsOverButtons(const std::vector<Placed>& nodes, std::vector<Problem>& out) {
+    for (const Placed& text : nodes) {
+        if (!text.isText) continue;
+        for (const Placed& button : nodes) {
+            if (!dynamic_cast<Button*>(button.node) || isAncestor(button.node, text.node)) continue;
+            const Rect both = intersection(text.world, button.world);
+            if (both.size.width < kOverlapUnits || both.size.height < kOverlapUnits) continue;
+            out.push_back({text.path, "text " + quoted(text.text) + " runs over the button " + button.path});
+        }
+    }
+}
+
+void checkWindowPanels(const std::vector<Placed>& nodes, std::vector<Problem>& out) {
+    // A picture large enough to read on, or a box drawn with a background picture or colour.
+    auto isBacking = [](const Placed& p) {
+        const auto* layout = dynamic_cast<const Layout*>(p.node);
+        const bool box = dynamic_cast<ImageView*>(p.node) || dynamic_cast<Scale9Sprite*>(p.node) ||
+                         (layout && (!layout->getBackGroundImage().empty() ||
+                                     layout->getBackGroundColorType() != Layout::BackGroundColorType::NONE));
+        return box && p.world.size.width >= kPanelMinWidth && p.world.size.height >= kPanelMinHeight;
+    };
+    for (const Placed& text : nodes) {
+        if (!text.isText) continue;
+        bool onButton = false;
+        for (const Node* p = text.node->getParent(); p && !onButton; p = p->getParent())
+            onButton = dynamic_cast<const Button*>(p) != nullptr;
+        if (onButton) continue;
+        const Vec2 centre(text.world.getMidX(), text.world.getMidY());
+        const bool backed = std::any_of(nodes.begin(), nodes.end(), [&](const Placed& p) {
+            return p.node != text.node && isBacking(p) && p.world.containsPoint(centre);
+        });
+        if (!backed)
+            out.push_back({text.path, "text " + quoted(text.text) + " floats over the screen with no panel of its window behind it"});
     }
 }
 
