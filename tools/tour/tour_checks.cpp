@@ -158,11 +158,14 @@ void checkOverlaps(const std::vector<Placed>& nodes, std::vector<Problem>& out) 
 void checkTextsOverButtons(const std::vector<Placed>& nodes, std::vector<Problem>& out) {
     for (const Placed& text : nodes) {
         if (!text.isText) continue;
-        for (const Placed& button : nodes) {
-            if (!dynamic_cast<Button*>(button.node) || isAncestor(button.node, text.node)) continue;
-            const Rect both = intersection(text.world, button.world);
+        // What a button says is drawn on its face: its label or picture children. A text laid on
+        // a bare face (a level's number on its map node) is that button's own label.
+        for (const Placed& face : nodes) {
+            Node* button = face.node->getParent();
+            if (face.node == text.node || !dynamic_cast<Button*>(button) || isAncestor(button, text.node)) continue;
+            const Rect both = intersection(text.world, face.world);
             if (both.size.width < kOverlapUnits || both.size.height < kOverlapUnits) continue;
-            out.push_back({text.path, "text " + quoted(text.text) + " runs over the button " + button.path});
+            out.push_back({text.path, "text " + quoted(text.text) + " runs over " + face.path + " on a button"});
         }
     }
 }

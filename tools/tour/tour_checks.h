@@ -54,7 +54,7 @@ TextContrast textContrast(const engine::sdl::FrameImage& withText, const engine:
 
 // The checks that need only the scene graph; visible is the screen in design units.
 void checkOverlaps(const std::vector<Placed>& nodes, std::vector<Problem>& out);
-// A text over a button it is not part of: the button's face hides it or it hides the button's.
+// A text over what a button it is not part of shows on its face (its label or picture).
 void checkTextsOverButtons(const std::vector<Placed>& nodes, std::vector<Problem>& out);
 // A window's text must sit on one of the window's panels (or on a button), not on whatever
 // the screen shows under the window.
