@@ -25,6 +25,7 @@ namespace {
 
 constexpr float kOverlapUnits = 3.f;     // texts touching by less than this do not overlap
 constexpr float kEdgeUnits = 1.f;        // rounding allowed at the screen's edge
+constexpr float kClearOfEdgeUnits = 6.f;  // a panel's border nearer the edge than this (not flush) looks cut
 constexpr float kPanelMinWidth = 120.f;  // a picture this large is a panel the player reads on
 constexpr float kPanelMinHeight = 80.f;
 constexpr int kChangedSum = 24;  // r + g + b difference that marks a pixel as drawn by a text
@@ -200,18 +201,21 @@ void checkScreenEdges(const std::vector<Placed>& nodes, const Rect& visible, std
         if (!p.isText && !button && !isPanel(p, visible)) continue;
         const Rect on = intersection(p.world, visible);
         if (!hasArea(on)) continue;  // wholly off the screen: a page or a window not yet in
-        const bool cut = p.world.getMinX() < visible.getMinX() - kEdgeUnits ||
-                         p.world.getMaxX() > visible.getMaxX() + kEdgeUnits ||
-                         p.world.getMinY() < visible.getMinY() - kEdgeUnits ||
-                         p.world.getMaxY() > visible.getMaxY() + kEdgeUnits;
-        if (!cut) continue;
+        const float gaps[4] = {p.world.getMinX() - visible.getMinX(), visible.getMaxX() - p.world.getMaxX(),
+                               p.world.getMinY() - visible.getMinY(), visible.getMaxY() - p.world.getMaxY()};
+        const bool cut = std::any_of(gaps, gaps + 4, [](float gap) { return gap < -kEdgeUnits; });
+        // A panel's border a hair inside the edge reads as cut by it: a panel either lies flush
+        // with the edge, as a bar does, or keeps clear of it.
+        const bool grazing = !p.isText && !button &&
+                             std::any_of(gaps, gaps + 4, [](float gap) { return gap > kEdgeUnits && gap < kClearOfEdgeUnits; });
+        if (!cut && !grazing) continue;
         const char* kind = p.isText ? "text" : button ? "button" : "panel";
         char where[96];
         std::snprintf(where, sizeof where, " (%.0f,%.0f to %.0f,%.0f; screen %.0f,%.0f to %.0f,%.0f)",
                       p.world.getMinX(), p.world.getMinY(), p.world.getMaxX(), p.world.getMaxY(), visible.getMinX(),
                       visible.getMinY(), visible.getMaxX(), visible.getMaxY());
-        out.push_back({p.path, std::string(kind) + (p.isText ? " " + quoted(p.text) : "") + " is cut by the screen edge" +
-                                   where});
+        out.push_back({p.path, std::string(kind) + (p.isText ? " " + quoted(p.text) : "") +
+                                   (cut ? " is cut by the screen edge" : " grazes the screen edge (looks cut)") + where});
     }
 }
 

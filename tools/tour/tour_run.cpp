@@ -24,6 +24,7 @@
 #include "engine/texture.h"
 #include "guide/new_guild.h"
 #include "player/user_data.h"
+#include "robot/auto_player.h"
 #include "scene/board_view.h"
 #include "scene/target_pop_win.h"
 #include "ui/economy_types.h"
@@ -122,6 +123,7 @@ public:
         maps();
         for (int chapter = 1; chapter <= 4; ++chapter) levelWindows(chapter);
         battles();
+        battleMoves();
         systemWindows();
         offers();
         tutorials();
@@ -258,6 +260,25 @@ private:
             windowStop("failure_" + c, [] { PublicPopWin::showFailWin(nullptr); });
             windowStop("settings_battle_" + c, [] { PublicPopWin::showSettingWin(nullptr); });
         }
+    }
+
+    // A battle in play: a few moves made with the game's touches, the last one caught while its
+    // pieces clear (score pop-ups rising, shots on their way to the enemies).
+    void battleMoves() {
+        const int level = 16;
+        const std::string name = "battle_moves_" + levelName(level);
+        if (!wanted(name)) return;
+        if (!toBattle(level)) {
+            _reports.push_back({name, "", {{"battle", "the board never took touches"}}});
+            return;
+        }
+        AutoPlayer player;
+        for (int move = 1; move <= 4; ++move) {
+            until([&player] { return player.isPlayable(); }, 60 * 10);
+            if (!player.dragAMove()) break;
+            frames(move < 4 ? 90 : 24);
+        }
+        stop(name);
     }
 
     // The target window of level once it has flown in, before it closes itself.
