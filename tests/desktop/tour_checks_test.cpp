@@ -66,9 +66,11 @@ TEST(TourChecksTest, ATextOverWhatAButtonShowsIsReportedAndALabelOnABareFaceIsNo
         engine::Node* root = screen.add(engine::Node::create());
         engine::Button* button = screen.add(engine::Button::create(), root);
         screen.place(button, Rect(90.f, 90.f, 150.f, 70.f));
-        if (c.faceHasPicture) screen.place(screen.add(engine::ImageView::create(), button), Rect(90.f, 95.f, 150.f, 60.f));
-        screen.place(screen.add(engine::Node::create(), c.textInButton ? static_cast<engine::Node*>(button) : root),
-                     kLabelBox, "moves");
+        if (c.faceHasPicture)
+            screen.place(screen.add(engine::ImageView::create(), button), Rect(90.f, 95.f, 150.f, 60.f));
+        screen.place(
+            screen.add(engine::Node::create(), c.textInButton ? static_cast<engine::Node*>(button) : root),
+            kLabelBox, "moves");
         std::vector<Problem> out;
         tour::checkTextsOverButtons(screen.placed, out);
         EXPECT_EQ(static_cast<int>(out.size()), c.problems);
@@ -105,11 +107,12 @@ TEST(TourChecksTest, APanelIsFlushWithTheScreensEdgeOrClearOfIt) {
     const Rect screenBox(0.f, 0.f, 640.f, 1136.f);
     struct Case {
         const char* name;
-        float top;  // the panel's upper edge
+        float top;         // the panel's upper edge
         const char* said;  // "" when nothing is wrong
     };
-    for (const Case& c : {Case{"flush with the top", 1136.f, ""}, Case{"a hair inside the top", 1133.f, "grazes"},
-                          Case{"clear of the top", 1120.f, ""}, Case{"over the top", 1150.f, "cut"}}) {
+    for (const Case& c :
+         {Case{"flush with the top", 1136.f, ""}, Case{"a hair inside the top", 1133.f, "grazes"},
+          Case{"clear of the top", 1120.f, ""}, Case{"over the top", 1150.f, "cut"}}) {
         SCOPED_TRACE(c.name);
         Screen screen;
         screen.place(screen.add(engine::ImageView::create()), Rect(10.f, c.top - 80.f, 160.f, 80.f));
