@@ -4,6 +4,7 @@
 #include <string>
 
 #include "foundation/host_bridge.h"
+#include "foundation/iap_jni.h"
 #include "engine/log.h"
 #include "ui/pop_question.h"
 #include "ui/public_pop_win.h"
@@ -31,6 +32,10 @@ DesktopDialogs::DesktopDialogs(Answer answer)
     std::shared_ptr<std::atomic<bool>> asked = _exitAsked;
     _host->setQuitDialogHandler([asked] { asked->store(true); });
     HostBridge::install(_host);
+    // A host tells the game at start how its purchase windows look. The sandbox is no store's
+    // review build, and its windows show each price with its currency, as the player would pay it.
+    IAPJni::setAuditVer(0);
+    IAPJni::isShowPayFont(1);
 }
 
 DesktopDialogs::~DesktopDialogs() {

@@ -31,7 +31,7 @@ std::vector<StepRow> stepRows(float oy) {
     return {
         // Level 1: the first swap, then the top bar.
         {1, {317, 690}, kSwap, {262, 554}, 158, none, {20, 28, 36, 44}, {20, 28, 36}, MOVE_DOWN, 20},
-        {1, {317, 690}, kRelease, {170, 1013 - oy}, 0, {0, 1022 - oy, 640, 114}, {}, {}, MOVE_RIGHT, 0},
+        {1, {317, 690}, kRelease, {170, 1013 - oy}, 0, {0, 984 - oy, 640, 152}, {}, {}, MOVE_RIGHT, 0},
         // Level 2: shown at the boss's first attack (the game pauses).
         {2, {336, 330}, kRelease, {321, 480}, 42, {0, 645, 640, 300}, {}, {}, MOVE_NONE, 0},
         // Level 3: the big enemy.
@@ -49,7 +49,7 @@ std::vector<StepRow> stepRows(float oy) {
         {6, {264, 865}, kSwap, {360, 636}, -128, none, {19, 20}, {19, 20}, MOVE_LEFT, 20},
         {6, {335, 526}, kTap, {394, oy + 226}, -134, {340, oy, 90, 90}, {}, {}, MOVE_DOWN, 0},
         // Level 7: the target bar.
-        {7, {330, 600}, kRelease, {72, 1000 - oy}, 0, {0, 1060 - oy, 300, 76}, {}, {}, MOVE_RIGHT, 0},
+        {7, {330, 600}, kRelease, {72, 924 - oy}, 0, {0, 984 - oy, 306, 80}, {}, {}, MOVE_RIGHT, 0},
         // Level 8: the attack prop.
         {8, {330, 526}, kTap, {577, oy + 226}, -134, {530, oy, 90, 90}, {}, {}, MOVE_DOWN, 0},
         // Level 9: the wooden barricade, then a swap.

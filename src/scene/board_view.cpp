@@ -40,7 +40,9 @@ const char* const kMovedDown[] = {"BoardView_img_01",
                                   "BoardView_img_09",
                                   "BoardView_img_12",
                                   "score",
-                                  "round"};
+                                  "score_label",
+                                  "round",
+                                  "round_label"};
 const char* const kMovedUp[] = {"BoardView_img_02", "pause_btn",   "props_1_btn", "props_2_btn",
                                 "props_3_btn",      "props_4_btn", "props_5_btn", "MV_preventTouch"};
 const char* const kBusEvents[] = {"DC_Star",      "DC_Gem",        "DC_Exp",   "EnemyDebut",

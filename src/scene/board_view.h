@@ -53,7 +53,7 @@ public:
     static constexpr int kMaxPropUses = 3;  // uses of one prop per level
     static constexpr int kPropCount = 5;    // prop buttons
     static constexpr int kTimeBonus = 15;   // seconds given when the countdown finds 0
-    static constexpr float kSingleTargetX = 159.f;
+    static constexpr float kSingleTargetX = 151.f;
 
     // --- Creation ---
     static engine::Scene* scene(int levelId);  // a scene of tag 2 holding one BoardView

@@ -189,6 +189,7 @@ void BoardView::updateMapLimitValue() {
 void BoardView::setTarget() {
     if (!_mapBoard) return;
     setHudValue("round", std::to_string(_mapBoard->state().limitValue));
+    setHudValue("round_label", _mapBoard->state().limitKind == LIMIT_TIME ? "Time" : "Moves");
     int used = 0;
     for (int slot = 1; slot <= 3; ++slot)
         used += _mapBoard->state().targetKinds[static_cast<std::size_t>(slot - 1)] ? 1 : 0;
@@ -254,7 +255,8 @@ void BoardView::initWavePoint(int waves) {
     for (int i = 1; i <= waves; ++i) {
         Sprite* point = Sprite::create("pellmoorUI/images/BoardView_wave_dark.png");
         point->setName("wavePoint_" + std::to_string(i));
-        point->setPosition(335.f - 15.f * static_cast<float>(waves) + 30.f * static_cast<float>(i - 1), 24.f);
+        // In a row right of the level's title, clear of its letters.
+        point->setPosition(464.f + 30.f * static_cast<float>(i - 1), 36.f);
         holder->addChild(point);
     }
 }

@@ -10,6 +10,7 @@
 #include "player/user_data.h"
 #include "scene/board_view.h"
 #include "ui/public_pop_win.h"
+#include "ui/window_kit.h"
 
 using namespace engine;
 
@@ -43,7 +44,6 @@ bool ContinuePlayPopWin::init(std::function<void()> callback) {
     if (!BaseUI::init()) return false;
     _callback = std::move(callback);
     if (!initWidget("PopContinue", 1)) return false;
-    setValue("BitmapFontLabel_1_0", "2000");
     setPicture("btnDesc_buyNow", Global::setAuditVer.load() == 1
                                      ? "pellmoorUI/images/PopBuyPackage_img_51.png"
                                      : "pellmoorUI/images/PopBuyPackage_img_5.png");
@@ -51,6 +51,8 @@ bool ContinuePlayPopWin::init(std::function<void()> callback) {
     setValue("cnt", std::to_string(_extraMoves));
     visible("btnDesc_useNow", _extraMoves > 0);
     visible("btnDesc_buyNow", _extraMoves <= 0);
+    // The price is that of the purchase the button makes; using moves on hand costs nothing.
+    visible("BitmapFontLabel_1_0", _extraMoves <= 0 && !window_kit::isPayFontHidden());
     const bool moves = limitKindOfLevel() != LIMIT_TIME;
     visible("addRound", moves);
     visible("addTime", !moves);

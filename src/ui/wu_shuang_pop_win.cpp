@@ -110,6 +110,7 @@ void WuShuangPopWin::setupOffer() {
             setValue("goldNumFnt2", "3");
             setValue("goldNumFnt3", "3");
             setValue("goldNumFnt4", "1000");
+            visible("bonusGold", true);
             break;
     }
 }

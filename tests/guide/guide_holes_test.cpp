@@ -168,7 +168,8 @@ const std::map<int, std::vector<std::vector<Pointed>>>& levelSteps() {
     static const std::map<int, std::vector<std::vector<Pointed>>> steps = {
         {1,
          {cells({20, 28, 36, 44}),
-          {{"BoardView_img_01"}, framed("target_pic_1"), framed("round"), framed("BoardView_barScore")}}},
+          {framed("BoardView_img_01"), framed("target_pic_1"), framed("round"), framed("BoardView_barScore"),
+           framed("score_label")}}},
         // Grell, and the top row of the board that he strikes.
         {2, {{framed("enemy@20"), framed("cell@4")}}},
         {3, {{{"enemy@3"}}}},  // Old Mossback, on four cells

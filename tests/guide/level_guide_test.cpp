@@ -130,10 +130,11 @@ TEST_F(LevelGuideTest, AfterTheSwapSettlesTheTopBarStepShowsAndAReleaseEndsTheGu
     EXPECT_EQ(guide->getStepNumber(), 2);
     EXPECT_EQ(guide->getCurrentItem()->kind, FINGER_RELEASE_ANY);
     EXPECT_TRUE(clearAt(Vec2(320.f, 1080.f))) << "the top bar";
+    EXPECT_TRUE(clearAt(Vec2(150.f, 1024.f))) << "the targets under it";
     EXPECT_FALSE(clearAt(Vec2(320.f, 568.f)));
     ASSERT_EQ(guide->getSoftFrames().size(), 1u);
-    EXPECT_EQ(guide->getSoftFrames()[0]->getPosition(), Vec2(-1.f, 1021.f));
-    EXPECT_EQ(guide->getSoftFrames()[0]->getContentSize(), Size(642.f, 116.f));
+    EXPECT_EQ(guide->getSoftFrames()[0]->getPosition(), Vec2(-1.f, 983.f));
+    EXPECT_EQ(guide->getSoftFrames()[0]->getContentSize(), Size(642.f, 154.f));
 
     // A press alone does not end it; the release does.
     preventTouch()->setVisible(true);

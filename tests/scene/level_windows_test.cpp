@@ -341,7 +341,15 @@ TEST_F(LevelWindowTest, ContinueWindowShowsTheExtraMovesOnHand) {
     EXPECT_TRUE(none->getWidgetByName("btnDesc_buyNow")->isVisible());
     EXPECT_FALSE(none->getWidgetByName("btnDesc_useNow")->isVisible());
     EXPECT_TRUE(none->getWidgetByName("addRound")->isVisible());
-    EXPECT_EQ(none->getValue("BitmapFontLabel_1_0"), "2000");
+    EXPECT_FALSE(none->getWidgetByName("BitmapFontLabel_1_0")->isVisible()) << "the host hides prices";
+    PublicPopWin::destroyopenWins();
+
+    const int payFont = Global::isShowPayFont.load();
+    Global::isShowPayFont = 1;
+    auto* priced = dynamic_cast<ContinuePlayPopWin*>(PublicPopWin::showContinuePlayWin(nullptr, false));
+    EXPECT_TRUE(priced->getWidgetByName("BitmapFontLabel_1_0")->isVisible());
+    EXPECT_NE(priced->getValue("BitmapFontLabel_1_0").find("$2.00"), std::string::npos)
+        << "the price of 2 Hourglasses, as in the store";
     PublicPopWin::destroyopenWins();
 
     sandbox.profile()->addProps(6, 2);
@@ -349,6 +357,8 @@ TEST_F(LevelWindowTest, ContinueWindowShowsTheExtraMovesOnHand) {
     EXPECT_EQ(two->getValue("cnt"), "10");
     EXPECT_TRUE(two->getWidgetByName("btnDesc_useNow")->isVisible());
     EXPECT_FALSE(two->getWidgetByName("btnDesc_buyNow")->isVisible());
+    EXPECT_FALSE(two->getWidgetByName("BitmapFontLabel_1_0")->isVisible()) << "moves on hand cost nothing";
+    Global::isShowPayFont = payFont;
 }
 
 TEST_F(LevelWindowTest, ContinueCountdownOpensTheFailureWindowOnce) {

@@ -198,6 +198,7 @@ TEST_F(OfferTest, EachOfTheThreeOffersShowsItsGoodsAndAsksForItsPurchase) {
         if (offer == 2) {
             EXPECT_EQ(win->getValue("goldNumFnt2"), "800");
         }
+        EXPECT_EQ(shown(win, "bonusGold"), offer == 3) << "the bonus gold's row, with its icon";
         if (offer == 3) {
             EXPECT_EQ(win->getValue("goldNumFnt4"), "1000");
         }

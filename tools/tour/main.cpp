@@ -1,6 +1,8 @@
 // pellmoor-tour: every screen and window of the game in a hidden window, one PNG a stop, and the
 // checks of each stop (see tour_checks.h). Prints one line per problem ("shape stop: node: what")
-// and exits 1 when there is any; the same lines go to DIR/report.txt.
+// and exits 1 when there is any; the same lines go to DIR/report-SHAPE.txt. Exit codes: 0 no
+// problem, 1 problems, 2 a bad command line, 3 a tour that did not finish, 4 no display to open
+// a window on (the test that runs the tour counts that as skipped).
 //
 //   pellmoor-tour DIR [--data RESOURCES] [--only TEXT] [--shape phone|wide]
 
@@ -9,6 +11,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -17,6 +20,14 @@
 #include "tour_run.h"
 
 namespace {
+
+// A display server to draw on, as the desktop tests ask for: without one SDL may still open a
+// window on an offscreen fallback, which the tour is not meant to be checked on.
+bool displayPresent() {
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return ((x11 && *x11) || (wayland && *wayland)) && engine::sdl::SdlPlatform::displayAvailable();
+}
 
 int usage() {
     std::fprintf(stderr, "usage: pellmoor-tour DIR [--data RESOURCES] [--only TEXT] [--shape phone|wide]\n");
@@ -63,9 +74,9 @@ int main(int argc, char** argv) {
     if (options.outDir.empty()) return usage();
     if (options.outDir.back() != '/') options.outDir += '/';
     mkdir(options.outDir.c_str(), 0755);
-    if (!engine::sdl::SdlPlatform::displayAvailable()) {
+    if (!displayPresent()) {
         std::fprintf(stderr, "pellmoor-tour: no display; run it under xvfb-run\n");
-        return 3;
+        return 4;
     }
     int problems = 0;
     for (const tour::Shape& shape : tour::kShapes) {

@@ -10,6 +10,7 @@
 #include "engine/glview.h"
 #include "engine/image_view.h"
 #include "engine/label.h"
+#include "engine/layout.h"
 #include "engine/loading_bar.h"
 #include "engine/node.h"
 #include "engine/scale9_sprite.h"
@@ -24,6 +25,7 @@ namespace {
 
 constexpr float kOverlapUnits = 3.f;     // texts touching by less than this do not overlap
 constexpr float kEdgeUnits = 1.f;        // rounding allowed at the screen's edge
+constexpr float kClearOfEdgeUnits = 6.f;  // a panel's border nearer the edge than this (not flush) looks cut
 constexpr float kPanelMinWidth = 120.f;  // a picture this large is a panel the player reads on
 constexpr float kPanelMinHeight = 80.f;
 constexpr int kChangedSum = 24;  // r + g + b difference that marks a pixel as drawn by a text
@@ -154,24 +156,66 @@ void checkOverlaps(const std::vector<Placed>& nodes, std::vector<Problem>& out) 
     }
 }
 
+void checkTextsOverButtons(const std::vector<Placed>& nodes, std::vector<Problem>& out) {
+    for (const Placed& text : nodes) {
+        if (!text.isText) continue;
+        // What a button says is drawn on its face: its label or picture children. A text laid on
+        // a bare face (a level's number on its map node) is that button's own label.
+        for (const Placed& face : nodes) {
+            Node* button = face.node->getParent();
+            if (face.node == text.node || !dynamic_cast<Button*>(button) || isAncestor(button, text.node)) continue;
+            const Rect both = intersection(text.world, face.world);
+            if (both.size.width < kOverlapUnits || both.size.height < kOverlapUnits) continue;
+            out.push_back({text.path, "text " + quoted(text.text) + " runs over " + face.path + " on a button"});
+        }
+    }
+}
+
+void checkWindowPanels(const std::vector<Placed>& nodes, std::vector<Problem>& out) {
+    // A picture large enough to read on, or a box drawn with a background picture or colour.
+    auto isBacking = [](const Placed& p) {
+        const auto* layout = dynamic_cast<const Layout*>(p.node);
+        const bool box = dynamic_cast<ImageView*>(p.node) || dynamic_cast<Scale9Sprite*>(p.node) ||
+                         (layout && (!layout->getBackGroundImage().empty() ||
+                                     layout->getBackGroundColorType() != Layout::BackGroundColorType::NONE));
+        return box && p.world.size.width >= kPanelMinWidth && p.world.size.height >= kPanelMinHeight;
+    };
+    for (const Placed& text : nodes) {
+        if (!text.isText) continue;
+        bool onButton = false;
+        for (const Node* p = text.node->getParent(); p && !onButton; p = p->getParent())
+            onButton = dynamic_cast<const Button*>(p) != nullptr;
+        if (onButton) continue;
+        const Vec2 centre(text.world.getMidX(), text.world.getMidY());
+        const bool backed = std::any_of(nodes.begin(), nodes.end(), [&](const Placed& p) {
+            return p.node != text.node && isBacking(p) && p.world.containsPoint(centre);
+        });
+        if (!backed)
+            out.push_back({text.path, "text " + quoted(text.text) + " floats over the screen with no panel of its window behind it"});
+    }
+}
+
 void checkScreenEdges(const std::vector<Placed>& nodes, const Rect& visible, std::vector<Problem>& out) {
     for (const Placed& p : nodes) {
         const bool button = dynamic_cast<Button*>(p.node) != nullptr;
         if (!p.isText && !button && !isPanel(p, visible)) continue;
         const Rect on = intersection(p.world, visible);
         if (!hasArea(on)) continue;  // wholly off the screen: a page or a window not yet in
-        const bool cut = p.world.getMinX() < visible.getMinX() - kEdgeUnits ||
-                         p.world.getMaxX() > visible.getMaxX() + kEdgeUnits ||
-                         p.world.getMinY() < visible.getMinY() - kEdgeUnits ||
-                         p.world.getMaxY() > visible.getMaxY() + kEdgeUnits;
-        if (!cut) continue;
+        const float gaps[4] = {p.world.getMinX() - visible.getMinX(), visible.getMaxX() - p.world.getMaxX(),
+                               p.world.getMinY() - visible.getMinY(), visible.getMaxY() - p.world.getMaxY()};
+        const bool cut = std::any_of(gaps, gaps + 4, [](float gap) { return gap < -kEdgeUnits; });
+        // A panel's border a hair inside the edge reads as cut by it: a panel either lies flush
+        // with the edge, as a bar does, or keeps clear of it.
+        const bool grazing = !p.isText && !button &&
+                             std::any_of(gaps, gaps + 4, [](float gap) { return gap > kEdgeUnits && gap < kClearOfEdgeUnits; });
+        if (!cut && !grazing) continue;
         const char* kind = p.isText ? "text" : button ? "button" : "panel";
         char where[96];
         std::snprintf(where, sizeof where, " (%.0f,%.0f to %.0f,%.0f; screen %.0f,%.0f to %.0f,%.0f)",
                       p.world.getMinX(), p.world.getMinY(), p.world.getMaxX(), p.world.getMaxY(), visible.getMinX(),
                       visible.getMinY(), visible.getMaxX(), visible.getMaxY());
-        out.push_back({p.path, std::string(kind) + (p.isText ? " " + quoted(p.text) : "") + " is cut by the screen edge" +
-                                   where});
+        out.push_back({p.path, std::string(kind) + (p.isText ? " " + quoted(p.text) : "") +
+                                   (cut ? " is cut by the screen edge" : " grazes the screen edge (looks cut)") + where});
     }
 }
 

@@ -2,8 +2,9 @@
 // The checks of one stop of the tour, over the live scene graph and the pixels of its frame:
 // every visible text must stand out from what is drawn behind it (the WCAG AA contrast: 4.5 : 1,
 // 3 : 1 for large text), no two texts may overlap, nothing the player must see may be cut by the
-// screen's edge, a text must fit the box it sits in, a button's icon must leave its label clear
-// and every picture a visible node names must have been found.
+// screen's edge, no text may run over a button it is not part of, a window's texts must sit on
+// the window's panels, a text must fit the box it sits in, a button's icon must leave its label
+// clear and every picture a visible node names must have been found.
 
 #include <string>
 #include <vector>
@@ -53,6 +54,11 @@ TextContrast textContrast(const engine::sdl::FrameImage& withText, const engine:
 
 // The checks that need only the scene graph; visible is the screen in design units.
 void checkOverlaps(const std::vector<Placed>& nodes, std::vector<Problem>& out);
+// A text over what a button it is not part of shows on its face (its label or picture).
+void checkTextsOverButtons(const std::vector<Placed>& nodes, std::vector<Problem>& out);
+// A window's text must sit on one of the window's panels (or on a button), not on whatever
+// the screen shows under the window.
+void checkWindowPanels(const std::vector<Placed>& nodes, std::vector<Problem>& out);
 void checkScreenEdges(const std::vector<Placed>& nodes, const engine::Rect& visible, std::vector<Problem>& out);
 void checkTextBoxes(const std::vector<Placed>& nodes, std::vector<Problem>& out);
 void checkButtonIcons(const std::vector<Placed>& nodes, std::vector<Problem>& out);

@@ -12,6 +12,7 @@
 #include "board/map_board.h"
 #include "board/random.h"
 #include "data/sys_map.h"
+#include "desktop_dialogs.h"
 #include "engine/button.h"
 #include "engine/clock.h"
 #include "engine/director.h"
@@ -23,9 +24,11 @@
 #include "engine/texture.h"
 #include "guide/new_guild.h"
 #include "player/user_data.h"
+#include "robot/auto_player.h"
 #include "scene/board_view.h"
 #include "scene/target_pop_win.h"
 #include "ui/economy_types.h"
+#include "ui/pop_store_win.h"
 #include "ui/public_pop_win.h"
 
 using namespace engine;
@@ -94,6 +97,8 @@ public:
             return false;
         }
         files.setWritablePath(std::string(profile) + "/");
+        // The desktop's host, as the player's game has it: its purchase windows, its switches.
+        _dialogs = std::make_unique<DesktopDialogs>(DesktopDialogs::Answer::No);
         setWallClock([] { return kClockStart + static_cast<double>(Director::getInstance()->getTotalFrames()) / 60.0; });
         TextureCache& textures = TextureCache::getInstance();
         textures.setDecoder(sdl::makeImageDecoder());
@@ -108,6 +113,7 @@ public:
 
     void close() {
         _app.reset();
+        _dialogs.reset();
         _platform.shutdown();
     }
 
@@ -117,6 +123,7 @@ public:
         maps();
         for (int chapter = 1; chapter <= 4; ++chapter) levelWindows(chapter);
         battles();
+        battleMoves();
         systemWindows();
         offers();
         tutorials();
@@ -255,6 +262,25 @@ private:
         }
     }
 
+    // A battle in play: a few moves made with the game's touches, the last one caught while its
+    // pieces clear (score pop-ups rising, shots on their way to the enemies).
+    void battleMoves() {
+        const int level = 16;
+        const std::string name = "battle_moves_" + levelName(level);
+        if (!wanted(name)) return;
+        if (!toBattle(level)) {
+            _reports.push_back({name, "", {{"battle", "the board never took touches"}}});
+            return;
+        }
+        AutoPlayer player;
+        for (int move = 1; move <= 4; ++move) {
+            until([&player] { return player.isPlayable(); }, 60 * 10);
+            if (!player.dragAMove()) break;
+            frames(move < 4 ? 90 : 24);
+        }
+        stop(name);
+    }
+
     // The target window of level once it has flown in, before it closes itself.
     void targetWindow(const std::string& name, int level) {
         seedRandom(static_cast<uint64_t>(level));
@@ -292,7 +318,16 @@ private:
     void systemWindows() {
         toMap(1);
         windowStop("settings_map", [] { PublicPopWin::showSettingWin(nullptr); });
-        windowStop("store", [] { PublicPopWin::showStoreWin(nullptr); });
+        // The store's tabs (gold, energy, experience, props) and the props' second page.
+        for (const auto& [tab, page] : {std::pair{1, 1}, {2, 1}, {3, 1}, {4, 1}, {4, 2}}) {
+            const std::string name = tab == 1 ? "store" : "store_tab_" + std::to_string(tab) + (page == 2 ? "_page_2" : "");
+            windowStop(name, [tab, page] {
+                auto* store = dynamic_cast<PopStoreWin*>(PublicPopWin::showStoreWin(nullptr));
+                if (!store) return;
+                store->switchTab(tab);
+                store->showPage(page);
+            });
+        }
         for (int piece = 1; piece <= 5; ++piece)
             windowStop("strengthen_" + std::to_string(piece), [piece] { PublicPopWin::showStrengthenWin(piece, nullptr); });
         for (int page = 1; page <= 5; ++page)
@@ -310,6 +345,9 @@ private:
             windowStop("offer_prop_" + std::to_string(prop), [prop] { PublicPopWin::showBuyProps(prop); });
         windowStop("offer_penny_pack", [] { PublicPopWin::showYiFenQianWin(); });
         windowStop("offer_pack_list", [] { PublicPopWin::showPackageList(nullptr); });
+        for (GIFTID pack : {GIFTID::Pack1, GIFTID::Pack2, GIFTID::Pack3})
+            windowStop("offer_pack_" + std::to_string(static_cast<int>(pack) - 1),
+                       [pack] { PublicPopWin::showPackagesWin(BUYGIFTSOURCE::PackageList, pack); });
         windowStop("offer_box", [] { PublicPopWin::showBoxWin(); });
         windowStop("offer_wushuang_1", [] { PublicPopWin::showWuShuangWin(1); });
         windowStop("offer_wushuang_2", [] { PublicPopWin::showWuShuangWin(2); });
@@ -363,6 +401,8 @@ private:
 
         checkContrast(nodes, full, bare, report.problems);
         checkOverlaps(nodes, report.problems);
+        checkTextsOverButtons(nodes, report.problems);
+        if (root == PublicPopWin::newestWin()) checkWindowPanels(nodes, report.problems);
         checkScreenEdges(nodes, Rect(director->getVisibleOrigin(), director->getVisibleSize()), report.problems);
         checkTextBoxes(nodes, report.problems);
         checkButtonIcons(nodes, report.problems);
@@ -396,6 +436,7 @@ private:
     const Shape& _shape;
     std::vector<StopReport>& _reports;
     sdl::SdlPlatform _platform;
+    std::unique_ptr<DesktopDialogs> _dialogs;
     std::unique_ptr<GameApplication> _app;
     int _count = 0;
 };

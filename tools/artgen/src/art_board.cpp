@@ -4,20 +4,12 @@
 #include <cmath>
 
 #include "assets.h"
+#include "palette.h"
 
 namespace artgen {
 namespace {
 
 constexpr float kCell = static_cast<float>(kPieceSize);
-
-// Colours after Okabe and Ito's set for colour-blind readers; the shapes tell them apart too.
-const Colour kPieceColours[5] = {rgb(213, 94, 0), rgb(240, 200, 40), rgb(0, 158, 115), rgb(86, 180, 233),
-                                 rgb(204, 121, 167)};
-
-// A frame of the board, its cells and edges.
-const Colour kWood = rgb(120, 78, 42);
-const Colour kCellLight = rgb(236, 226, 196);
-const Colour kCellDark = rgb(214, 201, 166);
 
 std::string n(int v) {
     return std::to_string(v);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "assets.h"
+#include "palette.h"
 
 namespace artgen {
 namespace {
@@ -31,8 +32,6 @@ std::string num(float v) {
 
 // --- Pictures -----------------------------------------------------------------------------------
 // White or light, so that a layout tints each with its node colour.
-
-const Colour kWhite = rgb(255, 255, 255);
 
 // A star-shaped burst: a soft core and eight rays.
 Canvas burstPicture(int size) {

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "assets.h"
+#include "palette.h"
 
 namespace artgen {
 namespace {
@@ -17,8 +18,6 @@ std::string n(int v) {
 float f(int v) {
     return static_cast<float>(v);
 }
-
-const Colour kWhite = rgb(255, 255, 255);
 
 // A beam across: bright core, coloured glow, faded ends. Horizontal when width > height.
 Canvas beam(int width, int height, const Colour& colour) {

@@ -9,6 +9,7 @@
 #include <cmath>
 
 #include "assets.h"
+#include "palette.h"
 
 namespace artgen {
 namespace {
@@ -16,15 +17,6 @@ namespace {
 std::string n(int v) {
     return std::to_string(v);
 }
-
-const Colour kGold = rgb(250, 196, 40);
-// Deep enough that a white label on the face reads at 4.5 : 1.
-const Colour kGreenButton = rgb(40, 125, 40);
-const Colour kBlueButton = rgb(50, 120, 210);
-const Colour kOrangeButton = rgb(190, 95, 15);
-const Colour kRedButton = rgb(210, 60, 50);
-const Colour kGreyButton = rgb(140, 140, 150);
-const Colour kParchment = rgb(246, 232, 196);
 
 Canvas roundIcon(int size, const Colour& colour) {
     Canvas c(size, size);
@@ -450,9 +442,9 @@ void addInterfaceArt(std::vector<Asset>& out) {
     out.push_back(picture("newGuild/softFrame.png", [] { return softFrame(); }));
     out.push_back(picture("newGuild/NewGuide_finger.png", [] { return finger(); }));
     out.push_back(picture("pellmoorUI/images/NewGuide_finger.png", [] { return finger(); }));
-    out.push_back(picture("dialogue/skip.png", [] { return buttonFace(120, 50, kGreyButton, "Skip"); }));
+    out.push_back(picture("dialogue/skip.png", [] { return buttonFace(120, 50, kGreyFace, "Skip"); }));
     out.push_back(
-        picture("images/StoryView_skip.png", [] { return buttonFace(120, 50, kGreyButton, "Skip"); }));
+        picture("images/StoryView_skip.png", [] { return buttonFace(120, 50, kGreyFace, "Skip"); }));
     out.push_back(picture("pellmoorUI/images/StoryView_zhezhao.png", [] {
         Canvas c(400, 300);
         c.fill(shape::box(200.f, 150.f, 196.f, 146.f, 30.f), rgb(255, 255, 255));
@@ -481,35 +473,35 @@ void addInterfaceArt(std::vector<Asset>& out) {
     out.push_back(picture("pellmoorUI/images/PopSetting_img_on.png", [] { return toggle(true); }));
     out.push_back(picture("pellmoorUI/images/PopSetting_img_off.png", [] { return toggle(false); }));
     out.push_back(picture("pellmoorUI/images/PopSetting_img_btnQuit.png",
-                          [] { return buttonFace(180, 64, kRedButton, "Quit"); }));
+                          [] { return buttonFace(180, 64, kRed, "Quit"); }));
     out.push_back(picture("pellmoorUI/images/PopSetting_img_btnHelp.png",
-                          [] { return buttonFace(180, 64, kBlueButton, "Help"); }));
+                          [] { return buttonFace(180, 64, kBlue, "Help"); }));
     out.push_back(picture("pellmoorUI/images/PopSetting_img_btnAbout.png",
-                          [] { return buttonFace(180, 64, kBlueButton, "About"); }));
+                          [] { return buttonFace(180, 64, kBlue, "About"); }));
     out.push_back(picture("pellmoorUI/images/PopSetting_img_btnAgain.png",
-                          [] { return buttonFace(180, 64, kOrangeButton, "Retry"); }));
+                          [] { return buttonFace(180, 64, kOrangeFace, "Retry"); }));
     out.push_back(picture("pellmoorUI/images/PopSetting_img_title2.png",
                           [] { return banner("Paused", 40.f, rgb(255, 240, 200), 240, 64); }));
     out.push_back(
-        picture("pellmoorUI/images/store/buy.png", [] { return buttonFace(150, 60, kGreenButton, "Buy"); }));
+        picture("pellmoorUI/images/store/buy.png", [] { return buttonFace(150, 60, kGreenFace, "Buy"); }));
     out.push_back(picture("pellmoorUI/images/PopStore_img_get.png",
-                          [] { return buttonFace(150, 60, kBlueButton, "Get"); }));
+                          [] { return buttonFace(150, 60, kBlue, "Get"); }));
     out.push_back(picture("pellmoorUI/images/PopBuyPackage_img_5.png",
-                          [] { return buttonFace(220, 70, kGreenButton, "Buy now"); }));
+                          [] { return buttonFace(220, 70, kGreenFace, "Buy now"); }));
     out.push_back(picture("pellmoorUI/images/PopBuyPackage_img_51.png",
-                          [] { return buttonFace(220, 70, kBlueButton, "Get it"); }));
+                          [] { return buttonFace(220, 70, kBlue, "Get it"); }));
 
     // The kit: buttons and frames that stretch (nine-slice), for any window.
     out.push_back(
-        picture("pellmoorUI/images/kit/button_green.png", [] { return buttonFace(120, 56, kGreenButton); }));
+        picture("pellmoorUI/images/kit/button_green.png", [] { return buttonFace(120, 56, kGreenFace); }));
     out.push_back(
-        picture("pellmoorUI/images/kit/button_blue.png", [] { return buttonFace(120, 56, kBlueButton); }));
+        picture("pellmoorUI/images/kit/button_blue.png", [] { return buttonFace(120, 56, kBlue); }));
     out.push_back(picture("pellmoorUI/images/kit/button_orange.png",
-                          [] { return buttonFace(120, 56, kOrangeButton); }));
+                          [] { return buttonFace(120, 56, kOrangeFace); }));
     out.push_back(
-        picture("pellmoorUI/images/kit/button_red.png", [] { return buttonFace(120, 56, kRedButton); }));
+        picture("pellmoorUI/images/kit/button_red.png", [] { return buttonFace(120, 56, kRed); }));
     out.push_back(
-        picture("pellmoorUI/images/kit/button_grey.png", [] { return buttonFace(120, 56, kGreyButton); }));
+        picture("pellmoorUI/images/kit/button_grey.png", [] { return buttonFace(120, 56, kGreyFace); }));
     out.push_back(picture("pellmoorUI/images/kit/window_frame.png",
                           [] { return windowFrame(120, kParchment, rgb(150, 100, 50)); }));
     out.push_back(picture("pellmoorUI/images/kit/panel_dark.png",
@@ -526,13 +518,13 @@ void addInterfaceArt(std::vector<Asset>& out) {
         return c;
     }));
     out.push_back(picture("pellmoorUI/images/kit/button_close.png", [] {
-        Canvas c = roundIcon(56, kRedButton);
+        Canvas c = roundIcon(56, kRed);
         c.fill(shape::segment({18.f, 18.f}, {38.f, 38.f}, 4.f), rgb(255, 255, 255));
         c.fill(shape::segment({38.f, 18.f}, {18.f, 38.f}, 4.f), rgb(255, 255, 255));
         return c;
     }));
     out.push_back(picture("pellmoorUI/images/kit/button_back.png", [] {
-        Canvas c = roundIcon(56, kBlueButton);
+        Canvas c = roundIcon(56, kBlue);
         c.fill(shape::polygon({{14.f, 28.f},
                                {30.f, 14.f},
                                {30.f, 22.f},

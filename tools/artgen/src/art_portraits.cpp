@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "assets.h"
+#include "palette.h"
 
 namespace artgen {
 namespace {
@@ -15,9 +16,6 @@ std::string n(int v) {
 float f(int v) {
     return static_cast<float>(v);
 }
-
-const Colour kWhite = rgb(255, 255, 255);
-const Colour kGold = rgb(250, 196, 40);
 
 enum class Hair { Long, Short, Bald };
 enum class Headwear { None, Hood, Crown, HornedHelm, Circlet };

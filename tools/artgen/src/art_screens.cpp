@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "assets.h"
+#include "palette.h"
 
 namespace artgen {
 namespace {
@@ -16,20 +17,6 @@ std::string n(int v) {
 float f(int v) {
     return static_cast<float>(v);
 }
-
-const Colour kWhite = rgb(255, 255, 255);
-const Colour kGold = rgb(250, 196, 40);
-const Colour kDarkGold = rgb(120, 80, 10);
-const Colour kGreen = rgb(70, 170, 60);
-const Colour kBlue = rgb(50, 120, 210);
-const Colour kOrange = rgb(235, 140, 30);
-// Button faces under white labels: deep enough for 4.5 : 1.
-const Colour kGreenFace = rgb(40, 125, 40);
-const Colour kOrangeFace = rgb(190, 95, 15);
-const Colour kRed = rgb(210, 60, 50);
-const Colour kParchment = rgb(246, 232, 196);
-const Colour kWood = rgb(120, 78, 42);
-const Colour kNight = rgb(34, 30, 52);
 
 // --- Landscapes -----------------------------------------------------------------------------------
 

@@ -30,10 +30,6 @@ uint8_t toByte(float v) {
 
 }  // namespace
 
-Colour rgb(int r, int g, int b, float alpha) {
-    return Colour{r / 255.f, g / 255.f, b / 255.f, alpha};
-}
-
 Colour mix(const Colour& a, const Colour& b, float t) {
     return Colour{a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }

@@ -14,7 +14,9 @@ namespace artgen {
 struct Colour {
     float r = 0.f, g = 0.f, b = 0.f, a = 0.f;  // 0..1, straight alpha
 };
-Colour rgb(int r, int g, int b, float alpha = 1.f);     // from 0..255 channels
+constexpr Colour rgb(int r, int g, int b, float alpha = 1.f) {  // from 0..255 channels
+    return Colour{r / 255.f, g / 255.f, b / 255.f, alpha};
+}
 Colour mix(const Colour& a, const Colour& b, float t);  // t = 0 gives a
 Colour lighter(const Colour& c, float amount);          // towards white by amount (0..1)
 Colour darker(const Colour& c, float amount);           // towards black by amount (0..1)
