@@ -42,8 +42,35 @@ TextureStore::~TextureStore() {
     clear();
 }
 
+namespace {
+
+bool everyPixelOpaque(SDL_Surface* surface) {
+    if (surface->format->format != SDL_PIXELFORMAT_RGBA32) return false;
+    if (SDL_LockSurface(surface) != 0) return false;
+    bool opaque = true;
+    for (int y = 0; opaque && y < surface->h; ++y) {
+        const auto* row = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch;
+        for (int x = 0; x < surface->w; ++x) {
+            if (row[4 * x + 3] != 255) {
+                opaque = false;
+                break;
+            }
+        }
+    }
+    SDL_UnlockSurface(surface);
+    return opaque;
+}
+
+}  // namespace
+
+void TextureStore::release(SDL_Texture* texture) {
+    if (!texture) return;
+    if (_beforeRelease) _beforeRelease();
+    SDL_DestroyTexture(texture);
+}
+
 void TextureStore::destroy(GpuTexture& entry) {
-    if (entry.texture) SDL_DestroyTexture(entry.texture);
+    release(entry.texture);
     if (entry.ownSurface) SDL_FreeSurface(entry.ownSurface);
     entry = GpuTexture();
 }
@@ -92,6 +119,7 @@ GpuTexture* TextureStore::acquire(std::string_view pathView, uint64_t frame, int
     SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
     entry.width = surface->w;
     entry.height = surface->h;
+    entry.opaque = everyPixelOpaque(surface);
     ++uploads;
     // The game keeps the cache's texture; our own decoded copy is not needed once uploaded,
     // unless a mask is made from it later (then it is decoded again).
@@ -114,7 +142,7 @@ SDL_Texture* TextureStore::acquireMask(std::string_view pathView, uint8_t thresh
         mask.lastUsed = frame;
         return mask.texture;
     }
-    if (mask.texture) SDL_DestroyTexture(mask.texture);
+    release(mask.texture);
     mask = Mask();
     Texture2D* texture = TextureCache::getInstance().getTextureForKey(std::string(pathView));
     if (!texture) return nullptr;
@@ -158,7 +186,7 @@ void TextureStore::sweep(uint64_t frame, uint64_t maxAge) {
     }
     for (auto it = _masks.begin(); it != _masks.end();) {
         if (frame - it->second.lastUsed > maxAge) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            release(it->second.texture);
             it = _masks.erase(it);
         } else {
             ++it;
@@ -169,8 +197,7 @@ void TextureStore::sweep(uint64_t frame, uint64_t maxAge) {
 void TextureStore::clear() {
     for (auto& [path, entry] : _textures) destroy(entry);
     _textures.clear();
-    for (auto& [key, mask] : _masks)
-        if (mask.texture) SDL_DestroyTexture(mask.texture);
+    for (auto& [key, mask] : _masks) release(mask.texture);
     _masks.clear();
 }
 

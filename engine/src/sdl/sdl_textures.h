@@ -3,6 +3,7 @@
 // for stencils with an alpha threshold. Game thread only.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -30,6 +31,7 @@ struct GpuTexture {
     void* handle = nullptr;             // that texture's decoded surface when it was made
     SDL_Surface* ownSurface = nullptr;  // decoded here when the cache's texture had none
     bool failed = false;                // the file's bytes could not be decoded
+    bool opaque = false;                // every pixel has full alpha
     uint64_t lastUsed = 0;              // frame number
 };
 
@@ -50,6 +52,9 @@ public:
 
     void sweep(uint64_t frame, uint64_t maxAge);  // frees what was not drawn for maxAge frames
     void clear();                                 // frees everything
+    // Called before a texture is freed or replaced, so that drawing held back that uses it can
+    // go out first.
+    void setBeforeRelease(std::function<void()> hook) { _beforeRelease = std::move(hook); }
 
 private:
     struct Mask {
@@ -58,11 +63,13 @@ private:
         uint64_t lastUsed = 0;
     };
     SDL_Surface* surfaceOf(GpuTexture& entry, Texture2D* texture);
-    static void destroy(GpuTexture& entry);
+    void destroy(GpuTexture& entry);
+    void release(SDL_Texture* texture);
 
     SDL_Renderer* _renderer;
     std::unordered_map<std::string, GpuTexture> _textures;  // by path as drawn
     std::unordered_map<std::string, Mask> _masks;           // by path + threshold
+    std::function<void()> _beforeRelease;
 };
 
 }  // namespace engine::sdl
