@@ -122,8 +122,8 @@ public:
     static bool savePng(const FrameImage& image, const std::string& pngPath);  // any frame image
 
     // --- Batching (on by default) ------------------------------------------------------------
-    // Off: every piece is its own draw call, nothing is left out and everything blends - the
-    // plain way, to compare against.
+    // Off: every piece is drawn at once in a draw call of its own, nothing is left out and
+    // everything blends - the plain way, to compare against.
     void setBatching(bool on);
     bool batching() const { return _batchingOn; }
 

@@ -26,6 +26,18 @@ constexpr uint64_t kTextMaxAge = 120;     // frames a line of text stays rendere
 constexpr int kMaxFontPixels = 400;
 constexpr float kMeasureScale = 4.f;  // advances are measured at four times the font size
 constexpr int kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
+constexpr float kUnblendedFromPixels = 64.f * 64.f;  // opaque pieces this large are drawn unblended
+
+// The area of the box round the vertices, in pixels.
+float pixelArea(const SDL_Vertex* vertices, int count) {
+    if (count <= 0) return 0.f;
+    float minX = vertices[0].position.x, maxX = minX, minY = vertices[0].position.y, maxY = minY;
+    for (int i = 1; i < count; ++i) {
+        minX = std::min(minX, vertices[i].position.x), maxX = std::max(maxX, vertices[i].position.x);
+        minY = std::min(minY, vertices[i].position.y), maxY = std::max(maxY, vertices[i].position.y);
+    }
+    return (maxX - minX) * (maxY - minY);
+}
 
 // The content target holds premultiplied colour (drawing with the usual blend into a cleared
 // target multiplies by alpha), so it goes back onto its parent with "one, one minus alpha".
@@ -304,8 +316,10 @@ void SdlRenderer::submit(SDL_Texture* texture, const SDL_Vertex* vertices, int v
     bool cutting = false;
     for (const auto& layer : _stencils)
         cutting = cutting || (layer->content && !layer->nested && layer->mode == StencilLayer::Mode::Cut);
-    // Full alpha over every pixel: blending would give the same colour, so it is skipped.
-    const BatchState state = stateFor(texture, opaque && _batchingOn ? SDL_BLENDMODE_NONE : blendMode);
+    // Full alpha over every pixel: blending would give the same colour, so a large piece skips
+    // it. Small ones blend like their neighbours, so that they still go out in one run with them.
+    const bool unblended = opaque && _batchingOn && pixelArea(vertices, vertexCount) >= kUnblendedFromPixels;
+    const BatchState state = stateFor(texture, unblended ? SDL_BLENDMODE_NONE : blendMode);
     if (!cutting) {
         hold(state, vertices, vertexCount, indices, indexCount, opaque);
         return;
@@ -383,6 +397,7 @@ void SdlRenderer::hold(const BatchState& state, const SDL_Vertex* vertices, int 
                         Vec2(v.tex_coord.x, v.tex_coord.y)};
     }
     _batch.add(state, _heldVertices.data(), vertexCount, indices, indexCount, opaque);
+    if (!_batchingOn) flushBatch();  // the plain way draws each piece at once
 }
 
 void SdlRenderer::flushBatch() {
@@ -499,8 +514,9 @@ std::vector<Vec2> transformed(const AffineTransform& m, const Vec2* points, std:
     return out;
 }
 
-// Where a pixel of the texture rectangle lands: u across, v down, both 0..1 of the rectangle.
-Vec2 textureCoordinate(const TextureQuad& quad, float u, float v, int textureWidth, int textureHeight) {
+// Where in the picture (pixels from its top left) a point of the texture rectangle is sampled:
+// u across, v down, both 0..1 of the rectangle.
+Vec2 picturePoint(const TextureQuad& quad, float u, float v, int textureWidth, int textureHeight) {
     if (quad.flippedX) u = 1.f - u;
     if (quad.flippedY) v = 1.f - v;
     Rect r = quad.textureRect;
@@ -519,7 +535,7 @@ Vec2 textureCoordinate(const TextureQuad& quad, float u, float v, int textureWid
         x = r.origin.x + u * r.size.width;
         y = r.origin.y + v * r.size.height;
     }
-    return Vec2(x / static_cast<float>(textureWidth), y / static_cast<float>(textureHeight));
+    return Vec2(x, y);
 }
 
 }  // namespace
@@ -580,13 +596,21 @@ void SdlRenderer::drawTexture(const AffineTransform& world, const TextureQuad& q
     for (int i = 0; i < 4; ++i) corners[i] = m.apply(node[i]);
 
     GpuTexture* texture = _textures->acquire(quad.texturePath, _frame, _stats.texturesUploaded);
-    Vec2 uv[4];
+    Vec2 inPicture[4];  // texture coordinates in the picture alone (what its masks are made of)
+    Vec2 uv[4];         // and in the texture it is drawn from, perhaps an atlas page
     if (texture) {
         // Node corners bottom-left, bottom-right, top-right, top-left; the texture runs top down.
-        uv[0] = textureCoordinate(quad, 0.f, 1.f, texture->width, texture->height);
-        uv[1] = textureCoordinate(quad, 1.f, 1.f, texture->width, texture->height);
-        uv[2] = textureCoordinate(quad, 1.f, 0.f, texture->width, texture->height);
-        uv[3] = textureCoordinate(quad, 0.f, 0.f, texture->width, texture->height);
+        const Vec2 corner[4] = {Vec2(0.f, 1.f), Vec2(1.f, 1.f), Vec2(1.f, 0.f), Vec2(0.f, 0.f)};
+        const auto w = static_cast<float>(texture->width), h = static_cast<float>(texture->height);
+        const auto pageW = static_cast<float>(texture->textureWidth);
+        const auto pageH = static_cast<float>(texture->textureHeight);
+        for (int i = 0; i < 4; ++i) {
+            const Vec2 p = picturePoint(quad, corner[i].x, corner[i].y, texture->width, texture->height);
+            inPicture[i] = Vec2(p.x / w, p.y / h);
+            uv[i] = texture->page ? Vec2((static_cast<float>(texture->x) + p.x) / pageW,
+                                         (static_cast<float>(texture->y) + p.y) / pageH)
+                                  : inPicture[i];
+        }
     }
     if (sink == Sink::Record) {
         const float thresholdAlpha = record->threshold * 255.f;
@@ -599,7 +623,7 @@ void SdlRenderer::drawTexture(const AffineTransform& world, const TextureQuad& q
         const auto cut = static_cast<uint8_t>(std::clamp(std::floor(scaled), 0.f, 254.f));
         if (SDL_Texture* mask =
                 _textures->acquireMask(quad.texturePath, cut, _frame, _stats.texturesUploaded))
-            recordTextured(*record, mask, corners, uv);
+            recordTextured(*record, mask, corners, inPicture);
         return;
     }
     if (!texture) {
