@@ -119,6 +119,7 @@ void reportFrame(benchmark::State& state, const sdl::SdlRenderer& renderer) {
     state.counters["draw_calls"] = stats.drawCalls;
     state.counters["quads"] = stats.quads;
     state.counters["hidden"] = stats.hiddenQuads;
+    state.counters["trimmed"] = stats.trimmedQuads;
     state.counters["overdraw"] = renderer.lastOverdraw();
 }
 

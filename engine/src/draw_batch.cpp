@@ -11,6 +11,11 @@ namespace {
 constexpr float kEdgeSafety = 0.05f;
 // Opaque rectangles kept while looking back for what they hide: the largest ones.
 constexpr std::size_t kMaxCovers = 8;
+// Trimming: only quads over this share of the target, cut into at most so many pieces, and only
+// when that leaves out at least a tenth of them.
+constexpr int kTrimFromShare = 16;
+constexpr std::size_t kMaxFragments = 12;
+constexpr double kTrimWhenLeft = 0.9;
 
 bool same(float a, float b) {
     return std::fabs(a - b) < 1e-4f;
@@ -116,6 +121,17 @@ PixelRect DrawBatch::filledPixels(const BatchVertex* vertices, int vertexCount, 
     return PixelRect{x0, y0, x1 - x0, y1 - y0};
 }
 
+PixelRect DrawBatch::filledInside(const Rect& box) {
+    const float x0 = box.getMinX(), x1 = box.getMaxX(), y0 = box.getMinY(), y1 = box.getMaxY();
+    if (!std::isfinite(x0) || !std::isfinite(x1) || !std::isfinite(y0) || !std::isfinite(y1)) return {};
+    if (std::fabs(x0) > 1e6f || std::fabs(x1) > 1e6f || std::fabs(y0) > 1e6f || std::fabs(y1) > 1e6f) return {};
+    int fx0, fx1, fy0, fy1;
+    filledSpan(x0, x1, fx0, fx1);
+    filledSpan(y0, y1, fy0, fy1);
+    if (fx1 <= fx0 || fy1 <= fy0) return {};
+    return PixelRect{fx0, fy0, fx1 - fx0, fy1 - fy0};
+}
+
 double DrawBatch::areaInside(const Vec2& a, const Vec2& b, const Vec2& c, const PixelRect& box) {
     if (box.empty()) return 0.0;
     // The triangle cut by the box's four edges in turn.
@@ -164,7 +180,7 @@ PixelRect DrawBatch::reach(const BatchState& state) const {
 }
 
 void DrawBatch::add(const BatchState& state, const BatchVertex* vertices, int vertexCount, const int* indices,
-                    int indexCount, bool opaque) {
+                    int indexCount, bool opaque, const Rect* opaqueBox) {
     if (!vertices || vertexCount <= 0) return;
     if (!indices) indexCount = vertexCount - vertexCount % 3;
     if (indexCount < 3) return;
@@ -181,7 +197,11 @@ void DrawBatch::add(const BatchState& state, const BatchVertex* vertices, int ve
     for (int i = 0; i < piece.indexCount; ++i) _indices.push_back(indices ? indices[i] : i);
     const PixelRect area = reach(state);
     piece.touched = touchedPixels(vertices, vertexCount, area);
-    if (opaque && indices) piece.filled = intersect(filledPixels(vertices, vertexCount, indices, indexCount), area);
+    if (indices && (opaque || opaqueBox)) {
+        PixelRect filled = filledPixels(vertices, vertexCount, indices, indexCount);
+        if (!opaque) filled = intersect(filled, filledInside(*opaqueBox));
+        piece.filled = intersect(filled, area);
+    }
     _pieces.push_back(piece);
 }
 
@@ -195,6 +215,7 @@ void DrawBatch::hideCovered() {
                 break;
             }
         }
+        if (!piece.hidden && _trimming && !_covers.empty()) trim(piece);
         if (piece.hidden || piece.filled.empty()) continue;
         if (_covers.size() < kMaxCovers) {
             _covers.push_back(piece.filled);
@@ -205,6 +226,89 @@ void DrawBatch::hideCovered() {
         });
         if (pixelCount(*smallest) < pixelCount(piece.filled)) *smallest = piece.filled;
     }
+}
+
+void DrawBatch::trim(Piece& piece) {
+    if (piece.vertexCount != 4 || piece.indexCount != 6) return;
+    if (pixelCount(piece.touched) * kTrimFromShare < pixelCount(_area)) return;
+    BatchVertex corners[4];
+    std::copy_n(&_vertices[static_cast<std::size_t>(piece.firstVertex)], 4, corners);
+    const int* order = &_indices[static_cast<std::size_t>(piece.firstIndex)];
+    if (filledPixels(corners, 4, order, 6).empty()) return;  // not an upright rectangle
+    for (const BatchVertex& v : corners)
+        if (v.color.r != corners[0].color.r || v.color.g != corners[0].color.g || v.color.b != corners[0].color.b ||
+            v.color.a != corners[0].color.a)
+            return;
+    // The corners at the box's top left, top right and bottom left give the texture's mapping.
+    float minX = corners[0].position.x, maxX = minX, minY = corners[0].position.y, maxY = minY;
+    for (const BatchVertex& v : corners) {
+        minX = std::min(minX, v.position.x), maxX = std::max(maxX, v.position.x);
+        minY = std::min(minY, v.position.y), maxY = std::max(maxY, v.position.y);
+    }
+    const auto at = [&](bool right, bool bottom) -> const BatchVertex& {
+        for (const BatchVertex& v : corners)
+            if (same(v.position.x, right ? maxX : minX) && same(v.position.y, bottom ? maxY : minY)) return v;
+        return corners[0];
+    };
+    const Vec2 uv00 = at(false, false).uv, uv10 = at(true, false).uv, uv01 = at(false, true).uv;
+    const Vec2 uv11 = at(true, true).uv;
+    const Vec2 skew = uv00 + uv11 - uv10 - uv01;
+    if (std::fabs(skew.x) > 1e-5f || std::fabs(skew.y) > 1e-5f) return;  // not one affine mapping
+    // What is left of the piece outside the covers, in rectangles.
+    std::vector<PixelRect> left{piece.touched};
+    for (const PixelRect& cover : _covers) {
+        std::vector<PixelRect> next;
+        for (const PixelRect& r : left) {
+            const PixelRect common = intersect(r, cover);
+            if (common.empty()) {
+                next.push_back(r);
+                continue;
+            }
+            const int r1 = r.y + r.h, c1 = common.y + common.h;
+            if (common.y > r.y) next.push_back({r.x, r.y, r.w, common.y - r.y});
+            if (c1 < r1) next.push_back({r.x, c1, r.w, r1 - c1});
+            if (common.x > r.x) next.push_back({r.x, common.y, common.x - r.x, common.h});
+            if (common.x + common.w < r.x + r.w)
+                next.push_back({common.x + common.w, common.y, r.x + r.w - common.x - common.w, common.h});
+        }
+        left = std::move(next);
+        if (left.size() > kMaxFragments) return;
+    }
+    double remaining = 0.0;
+    for (const PixelRect& r : left) remaining += pixelCount(r);
+    if (remaining == 0.0) {
+        piece.hidden = true;  // several covers together hide it
+        return;
+    }
+    if (remaining > kTrimWhenLeft * pixelCount(piece.touched)) return;
+    const float spanX = maxX - minX, spanY = maxY - minY;
+    const auto uvAt = [&](float x, float y) {
+        const float u = (x - minX) / spanX, v = (y - minY) / spanY;
+        return uv00 + (uv10 - uv00) * u + (uv01 - uv00) * v;
+    };
+    piece.firstFragment = static_cast<int>(_fragments.size());
+    for (const PixelRect& r : left) {
+        // Cut along whole pixels, keeping the piece's own edges where they bound it.
+        const float x0 = std::max(minX, static_cast<float>(r.x)), x1 = std::min(maxX, static_cast<float>(r.x + r.w));
+        const float y0 = std::max(minY, static_cast<float>(r.y)), y1 = std::min(maxY, static_cast<float>(r.y + r.h));
+        if (!(x1 > x0) || !(y1 > y0)) continue;
+        Piece fragment;
+        fragment.state = piece.state;
+        fragment.firstVertex = static_cast<int>(_vertices.size());
+        fragment.vertexCount = 4;
+        fragment.firstIndex = static_cast<int>(_indices.size());
+        fragment.indexCount = 6;
+        fragment.touched = r;
+        const Vec2 box[4] = {Vec2(x0, y1), Vec2(x1, y1), Vec2(x1, y0), Vec2(x0, y0)};
+        for (const Vec2& p : box) _vertices.push_back(BatchVertex{p, corners[0].color, uvAt(p.x, p.y)});
+        _indices.insert(_indices.end(), {0, 1, 2, 0, 2, 3});
+        _fragments.push_back(fragment);
+    }
+    piece.fragments = static_cast<int>(_fragments.size()) - piece.firstFragment;
+    if (piece.fragments == 0)
+        piece.hidden = true;
+    else
+        ++_stats.trimmed;
 }
 
 void DrawBatch::flush(BatchSink& sink) {
@@ -231,13 +335,18 @@ void DrawBatch::flush(BatchSink& sink) {
                 ++_stats.hidden;
                 continue;
             }
-            const int base = static_cast<int>(_runVertices.size());
-            const BatchVertex* v = &_vertices[static_cast<std::size_t>(piece.firstVertex)];
-            _runVertices.insert(_runVertices.end(), v, v + piece.vertexCount);
-            for (int i = 0; i < piece.indexCount; i += 3) {
-                const int* tri = &_indices[static_cast<std::size_t>(piece.firstIndex + i)];
-                _stats.pixels += areaInside(v[tri[0]].position, v[tri[1]].position, v[tri[2]].position, area);
-                _runIndices.insert(_runIndices.end(), {base + tri[0], base + tri[1], base + tri[2]});
+            const Piece* parts = piece.fragments > 0 ? &_fragments[static_cast<std::size_t>(piece.firstFragment)] : &piece;
+            const int partCount = piece.fragments > 0 ? piece.fragments : 1;
+            for (int k = 0; k < partCount; ++k) {
+                const Piece& part = parts[k];
+                const int base = static_cast<int>(_runVertices.size());
+                const BatchVertex* v = &_vertices[static_cast<std::size_t>(part.firstVertex)];
+                _runVertices.insert(_runVertices.end(), v, v + part.vertexCount);
+                for (int i = 0; i < part.indexCount; i += 3) {
+                    const int* tri = &_indices[static_cast<std::size_t>(part.firstIndex + i)];
+                    _stats.pixels += areaInside(v[tri[0]].position, v[tri[1]].position, v[tri[2]].position, area);
+                    _runIndices.insert(_runIndices.end(), {base + tri[0], base + tri[1], base + tri[2]});
+                }
             }
         }
         sink.drawRun(state, _runVertices.data(), static_cast<int>(_runVertices.size()), _runIndices.data(),
@@ -250,6 +359,7 @@ void DrawBatch::flush(BatchSink& sink) {
 
 void DrawBatch::discard() {
     _pieces.clear();
+    _fragments.clear();
     _vertices.clear();
     _indices.clear();
 }

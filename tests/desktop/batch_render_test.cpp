@@ -39,6 +39,10 @@ protected:
         backdrop->setPosition(320.f, 568.f);
         scene()->addChild(backdrop);
 
+        // An opaque band across the backdrop: with OpenGL the backdrop is drawn above and below it.
+        LayerColor* band = LayerColor::create(Color4B(40, 40, 40, 255), 700.f, 150.f);
+        band->setPosition(-30.f, 700.f);
+        scene()->addChild(band);
         // Rows of two small pictures taking turns, tinted, faded, turned, flipped and scaled.
         const std::string tile = paintPicture("tile.png", 40, 40, [](int x, int y) {
             return Color4B(255, static_cast<uint8_t>(x * 6), static_cast<uint8_t>(y * 6), 255);
@@ -162,6 +166,7 @@ TEST_P(BatchRenderTest, BatchedFrameIsThePlainFramePixelForPixel) {
     EXPECT_LT(batchedStats.drawCalls, plainStats.drawCalls / 2)
         << plainStats.drawCalls << " draw calls plain, " << batchedStats.drawCalls << " batched";
     EXPECT_LT(batchedStats.pixelsDrawn, plainStats.pixelsDrawn) << "the covered pieces are not filled";
+    EXPECT_EQ(batchedStats.trimmedQuads, software ? 0 : 1) << "the backdrop round the band, with OpenGL";
     EXPECT_EQ(batchedStats.cutStencils, 1);
     EXPECT_EQ(batchedStats.maskStencils, 1);
 }

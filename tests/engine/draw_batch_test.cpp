@@ -290,57 +290,137 @@ bool surelyFilled(float x0, float y0, float x1, float y1, int x, int y) {
     return centre && copy;
 }
 
-TEST(BatchHidingScenes, NeverLeavesOutAPixelThatWouldShow) {
-    std::mt19937 random(20270102u);
+// Random scenes of a dozen upright quads, some opaque, corners often on whole and half pixels.
+struct SceneQuad {
+    float x0, y0, x1, y1;
+    bool opaque;
+};
+
+std::vector<SceneQuad> randomScene(std::mt19937& random) {
     std::uniform_real_distribution<float> along(-20.f, 220.f);
     std::uniform_real_distribution<float> size(0.5f, 150.f);
     std::uniform_int_distribution<int> coin(0, 2);
+    // Snap some corners to whole and half pixels, where rounding is closest to going wrong.
+    auto corner = [&](float v) { return coin(random) == 0 ? std::round(v * 2.f) / 2.f : v; };
+    std::vector<SceneQuad> quads;
+    for (int i = 0; i < 12; ++i) {
+        const float x0 = corner(along(random)), y0 = corner(along(random) / 2.f);
+        quads.push_back({x0, y0, corner(x0 + size(random)), corner(y0 + size(random) / 2.f), coin(random) != 0});
+    }
+    return quads;
+}
+
+// The pieces drawn for each quad of a scene (a quad, or the pieces it was trimmed to), found by
+// the red channel its colour carries; each piece's texture coordinates must follow the quad's.
+std::vector<std::vector<SceneQuad>> drawScene(const std::vector<SceneQuad>& quads, bool trimming) {
+    DrawBatch batch;
+    batch.setTarget(kTarget);
+    batch.setTrimming(trimming);
+    for (std::size_t i = 0; i < quads.size(); ++i) {
+        const SceneQuad& q = quads[i];
+        std::vector<BatchVertex> corners = rect(q.x0, q.y0, q.x1, q.y1, Color4B(static_cast<uint8_t>(i), 0, 0, 255));
+        for (BatchVertex& v : corners) v.uv = Vec2(v.position.x / 200.f, v.position.y / 100.f);
+        addQuad(batch, state(1 + static_cast<int>(i) % 3, q.opaque ? 0 : 1), corners, q.opaque);
+    }
+    RecordingSink sink;
+    batch.flush(sink);
+    std::vector<std::vector<SceneQuad>> drawn(quads.size());
+    int previous = -1;
+    for (const DrawnRun& run : sink.runs)
+        for (std::size_t v = 0; v < run.vertices.size(); v += 4) {
+            const int which = run.vertices[v].color.r;
+            EXPECT_GE(which, previous) << "out of painter's order";
+            previous = which;
+            float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+            for (std::size_t k = v; k < v + 4; ++k) {
+                const BatchVertex& c = run.vertices[k];
+                EXPECT_NEAR(c.uv.x, c.position.x / 200.f, 1e-4f);
+                EXPECT_NEAR(c.uv.y, c.position.y / 100.f, 1e-4f);
+                x0 = std::min(x0, c.position.x), x1 = std::max(x1, c.position.x);
+                y0 = std::min(y0, c.position.y), y1 = std::max(y1, c.position.y);
+            }
+            drawn[static_cast<std::size_t>(which)].push_back({x0, y0, x1, y1, false});
+        }
+    return drawn;
+}
+
+bool onTarget(int x, int y) {
+    return x >= kTarget.x && y >= kTarget.y && x < kTarget.x + kTarget.w && y < kTarget.y + kTarget.h;
+}
+
+bool centreInside(const SceneQuad& q, int x, int y) {
+    const float cx = static_cast<float>(x) + 0.5f, cy = static_cast<float>(y) + 0.5f;
+    return cx >= q.x0 && cx <= q.x1 && cy >= q.y0 && cy <= q.y1;
+}
+
+bool coveredLater(const std::vector<SceneQuad>& quads, std::size_t i, int x, int y) {
+    for (std::size_t j = i + 1; j < quads.size(); ++j)
+        if (quads[j].opaque && surelyFilled(quads[j].x0, quads[j].y0, quads[j].x1, quads[j].y1, x, y)) return true;
+    return false;
+}
+
+TEST(BatchHidingScenes, NeverLeavesOutAPixelThatWouldShow) {
+    std::mt19937 random(20270102u);
     int hiddenSeen = 0;
     for (int scene = 0; scene < 300; ++scene) {
-        struct Quad {
-            float x0, y0, x1, y1;
-            bool opaque;
-        };
-        std::vector<Quad> quads;
-        DrawBatch batch;
-        batch.setTarget(kTarget);
-        for (int i = 0; i < 12; ++i) {
-            // Snap some corners to whole and half pixels, where rounding is closest to going wrong.
-            auto corner = [&](float v) { return coin(random) == 0 ? std::round(v * 2.f) / 2.f : v; };
-            const float x0 = corner(along(random)), y0 = corner(along(random) / 2.f);
-            const Quad q{x0, y0, corner(x0 + size(random)), corner(y0 + size(random) / 2.f), coin(random) != 0};
-            quads.push_back(q);
-            std::vector<BatchVertex> corners = rect(q.x0, q.y0, q.x1, q.y1);
-            corners[0].uv.x = static_cast<float>(i);  // which quad it was, to find it in the runs
-            addQuad(batch, state(1 + i % 3, q.opaque ? 0 : 1), corners, q.opaque);
-        }
-        RecordingSink sink;
-        batch.flush(sink);
-        std::vector<bool> drawn(quads.size(), false);
-        int previous = -1;
-        for (const DrawnRun& run : sink.runs)
-            for (std::size_t v = 0; v < run.vertices.size(); v += 4) {
-                const int which = static_cast<int>(run.vertices[v].uv.x);
-                ASSERT_GT(which, previous) << "scene " << scene << ": out of order";
-                drawn[static_cast<std::size_t>(which)] = true;
-                previous = which;
-            }
+        const std::vector<SceneQuad> quads = randomScene(random);
+        const std::vector<std::vector<SceneQuad>> drawn = drawScene(quads, false);
         for (std::size_t i = 0; i < quads.size(); ++i) {
-            if (drawn[i]) continue;
+            if (!drawn[i].empty()) continue;
             ++hiddenSeen;
-            const Quad& q = quads[i];
-            for (const auto& [x, y] : pixelsTouched(q.x0, q.y0, q.x1, q.y1)) {
-                if (x < kTarget.x || y < kTarget.y || x >= kTarget.x + kTarget.w || y >= kTarget.y + kTarget.h)
-                    continue;
-                bool covered = false;
-                for (std::size_t j = i + 1; j < quads.size() && !covered; ++j)
-                    covered = quads[j].opaque && surelyFilled(quads[j].x0, quads[j].y0, quads[j].x1, quads[j].y1, x, y);
-                ASSERT_TRUE(covered) << "scene " << scene << ": quad " << i << " left out but pixel " << x << ","
-                                     << y << " would show";
-            }
+            const SceneQuad& q = quads[i];
+            for (const auto& [x, y] : pixelsTouched(q.x0, q.y0, q.x1, q.y1))
+                ASSERT_TRUE(!onTarget(x, y) || coveredLater(quads, i, x, y))
+                    << "scene " << scene << ": quad " << i << " left out but pixel " << x << "," << y << " would show";
         }
     }
     EXPECT_GT(hiddenSeen, 50);  // the scenes do exercise the hiding
+}
+
+TEST(BatchHidingScenes, TrimmedQuadsDrawEveryPixelNoCoverHidesAndNoOther) {
+    std::mt19937 random(7u);
+    int trimmedSeen = 0;
+    for (int scene = 0; scene < 300; ++scene) {
+        const std::vector<SceneQuad> quads = randomScene(random);
+        const std::vector<std::vector<SceneQuad>> drawn = drawScene(quads, true);
+        for (std::size_t i = 0; i < quads.size(); ++i) {
+            const SceneQuad& q = quads[i];
+            if (drawn[i].size() > 1 || (drawn[i].size() == 1 && drawn[i][0].x1 - drawn[i][0].x0 < q.x1 - q.x0 - 1e-3f))
+                ++trimmedSeen;
+            for (int y = static_cast<int>(q.y0) - 2; y <= static_cast<int>(q.y1) + 2; ++y)
+                for (int x = static_cast<int>(q.x0) - 2; x <= static_cast<int>(q.x1) + 2; ++x) {
+                    if (!onTarget(x, y)) continue;
+                    int times = 0;
+                    for (const SceneQuad& piece : drawn[i]) times += centreInside(piece, x, y) ? 1 : 0;
+                    const bool wanted = centreInside(q, x, y);
+                    ASSERT_LE(times, wanted ? 1 : 0) << "scene " << scene << ": quad " << i << " fills " << x << ","
+                                                     << y << " twice or outside itself";
+                    ASSERT_TRUE(times == 1 || !wanted || coveredLater(quads, i, x, y))
+                        << "scene " << scene << ": quad " << i << " misses pixel " << x << "," << y;
+                }
+        }
+    }
+    EXPECT_GT(trimmedSeen, 50);  // the scenes do exercise the trimming
+}
+
+TEST(BatchTrimming, ABackgroundUnderABandIsDrawnAboveAndBelowIt) {
+    DrawBatch batch;
+    batch.setTarget(kTarget);
+    batch.setTrimming(true);
+    std::vector<BatchVertex> background = rect(0, 0, 200, 100);
+    addQuad(batch, state(1), background);
+    addQuad(batch, state(2, 0), rect(-10, 30, 210, 70), true);
+    RecordingSink sink;
+    batch.flush(sink);
+    ASSERT_EQ(sink.runs.size(), 2u);
+    const DrawnRun& run = sink.runs[0];
+    ASSERT_EQ(run.vertices.size(), 8u) << "two pieces: above and below the band";
+    EXPECT_FLOAT_EQ(run.vertices[0].position.y, 30.f);  // the piece above: its bottom edge
+    EXPECT_FLOAT_EQ(run.vertices[0].uv.y, 0.3f);
+    EXPECT_FLOAT_EQ(run.vertices[4].position.y, 100.f);
+    EXPECT_FLOAT_EQ(run.vertices[7].position.y, 70.f);
+    EXPECT_FLOAT_EQ(run.vertices[7].uv.y, 0.7f);
+    EXPECT_NEAR(batch.stats().pixels, 200.0 * 60.0 + 220.0 * 40.0 * 200.0 / 220.0, 1e-3);
 }
 
 }  // namespace

@@ -8,9 +8,14 @@
 //
 // Hiding: a piece is dropped only when one opaque upright rectangle later in the same flush
 // covers every pixel it could touch. The back end says which pieces are opaque (a picture with
-// no transparent pixel, full opacity, nothing cutting it); the batch works out, from the corners,
-// the pixels such a rectangle is sure to fill, allowing for both rounding rules in use (pixel
-// centres inside the edges, and corners truncated to whole pixels by a plain copy).
+// no transparent pixel, full opacity, nothing cutting it), or which box of one is (the inside of
+// a picture with rounded corners); the batch works out, from the corners, the pixels such a
+// rectangle is sure to fill, allowing for both rounding rules in use (pixel centres inside the
+// edges, and corners truncated to whole pixels by a plain copy).
+//
+// Trimming (for back ends that fill triangles by pixel centres): a large upright quad partly
+// under later opaque rectangles is drawn as the few upright quads round them, cut along pixel
+// edges, with its texture coordinates carried over - the same pixels outside the covers.
 
 #include <cstddef>
 #include <cstdint>
@@ -60,6 +65,7 @@ public:
 struct BatchStats {
     int pieces = 0;        // pieces added
     int hidden = 0;        // pieces not drawn: a later opaque rectangle covered them
+    int trimmed = 0;       // pieces drawn as the parts round the opaque rectangles over them
     int runs = 0;          // draw calls handed to the sink
     double pixels = 0.0;   // area of the triangles drawn, cut to their clip and the target
 };
@@ -70,11 +76,13 @@ public:
     void setTarget(const PixelRect& area) { _area = area; }  // pixels of the target drawn into
     void setMerging(bool merge) { _merging = merge; }        // false: one draw call per piece
     void setHiding(bool hide) { _hiding = hide; }            // false: covered pieces are drawn too
+    void setTrimming(bool trim) { _trimming = trim; }        // true: large quads are cut round covers
 
     // --- Adding (triangles: indices in threes into vertices; null indices: vertices in threes) ---
     // opaque: every pixel the piece covers is painted over with full alpha, whatever was there.
+    // opaqueBox (pixels, x0 y0 x1 y1): only what the piece draws inside it is (an upright piece).
     void add(const BatchState& state, const BatchVertex* vertices, int vertexCount, const int* indices,
-             int indexCount, bool opaque = false);
+             int indexCount, bool opaque = false, const Rect* opaqueBox = nullptr);
     bool empty() const { return _pieces.empty(); }
 
     // --- Drawing ----------------------------------------------------------------------------
@@ -90,6 +98,8 @@ public:
     // Pixels surely filled when the triangles make one upright rectangle; empty otherwise.
     static PixelRect filledPixels(const BatchVertex* vertices, int vertexCount, const int* indices,
                                   int indexCount);
+    // Pixels surely filled inside a box (origin and size in pixels) by an upright quad.
+    static PixelRect filledInside(const Rect& box);
     // Area in pixels of one triangle inside a rectangle.
     static double areaInside(const Vec2& a, const Vec2& b, const Vec2& c, const PixelRect& box);
 
@@ -101,13 +111,17 @@ private:
         PixelRect touched;
         PixelRect filled;  // empty unless opaque
         bool hidden = false;
+        int firstFragment = 0, fragments = 0;  // trimmed: drawn as these pieces of _fragments
     };
     void hideCovered();
+    void trim(Piece& piece);
     PixelRect reach(const BatchState& state) const;  // the target, cut to the state's clip
 
     PixelRect _area;
     bool _merging = true;
     bool _hiding = true;
+    bool _trimming = false;
+    std::vector<Piece> _fragments;
     std::vector<Piece> _pieces;
     std::vector<BatchVertex> _vertices;
     std::vector<int> _indices;

@@ -65,6 +65,7 @@ struct FrameStats {
     int drawCalls = 0;         // geometry handed to SDL
     int quads = 0;             // pieces drawn (a picture, a rectangle, a polygon), before batching
     int hiddenQuads = 0;       // pieces not drawn: something opaque drawn later covered them
+    int trimmedQuads = 0;      // pieces drawn only round the opaque ones drawn over them later
     double pixelsDrawn = 0.0;  // pixels filled by what was drawn (masks' targets too), clears aside
     int texturesUploaded = 0;  // pictures turned into GPU textures during the frame
     int placeholders = 0;      // missing pictures drawn as placeholders
@@ -151,12 +152,12 @@ private:
     // Draws triangles, cut by the shape stencils in force. opaque: they paint every pixel they
     // cover with full alpha (an opaque picture or colour at full opacity).
     void submit(SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
-                int indexCount, bool opaque, int blendMode);
+                int indexCount, bool opaque, int blendMode, const Rect* opaqueBox = nullptr);
     void submitQuad(SDL_Texture* texture, const Vec2 corners[4], const Vec2 uv[4], const Color4B& color,
-                    bool opaque = false);
+                    bool opaque = false, const Rect* opaqueBox = nullptr);
     BatchState stateFor(SDL_Texture* texture, int blendMode) const;  // with the clip in force
     void hold(const BatchState& state, const SDL_Vertex* vertices, int vertexCount, const int* indices,
-              int indexCount, bool opaque);  // into the batch as they are
+              int indexCount, bool opaque, const Rect* opaqueBox = nullptr);  // into the batch as they are
     void flushBatch();         // what is held back goes to SDL
     void prepareDirectDraw();  // before drawing straight to SDL: the batch out, SDL's clip ours
     void drawRun(const BatchState& state, const BatchVertex* vertices, int vertexCount, const int* indices,

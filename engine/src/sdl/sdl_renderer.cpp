@@ -213,6 +213,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const RendererOptions& options)
     _textures = std::make_unique<TextureStore>(_sdl);
     _textures->setBeforeRelease([this] { flushBatch(); });
     _batchOutput = std::make_unique<BatchOutput>(*this);
+    setBatching(true);
     _text = std::make_unique<TextPainter>(_sdl, options.fontFile.empty() ? kDefaultFont : options.fontFile);
 }
 
@@ -262,6 +263,7 @@ void SdlRenderer::endFrame() {
     const BatchStats& batched = _batch.stats();
     _stats.quads = batched.pieces;
     _stats.hiddenQuads = batched.hidden;
+    _stats.trimmedQuads = batched.trimmed;
     _stats.pixelsDrawn += batched.pixels;
     _lastStats = _stats;
     _frameDrawn = true;
@@ -278,6 +280,8 @@ void SdlRenderer::setBatching(bool on) {
     _batchingOn = on;
     _batch.setMerging(on);
     _batch.setHiding(on);
+    // The software driver copies upright quads by truncated corners: cut ones would move edges.
+    _batch.setTrimming(on && _driverName != "software");
 }
 
 void SdlRenderer::present() {
@@ -311,7 +315,7 @@ SdlRenderer::Sink SdlRenderer::currentSink(StencilLayer** recordInto) {
 }
 
 void SdlRenderer::submit(SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount,
-                         const int* indices, int indexCount, bool opaque, int blendMode) {
+                         const int* indices, int indexCount, bool opaque, int blendMode, const Rect* opaqueBox) {
     if (vertexCount <= 0) return;
     bool cutting = false;
     for (const auto& layer : _stencils)
@@ -321,7 +325,7 @@ void SdlRenderer::submit(SDL_Texture* texture, const SDL_Vertex* vertices, int v
     const bool unblended = opaque && _batchingOn && pixelArea(vertices, vertexCount) >= kUnblendedFromPixels;
     const BatchState state = stateFor(texture, unblended ? SDL_BLENDMODE_NONE : blendMode);
     if (!cutting) {
-        hold(state, vertices, vertexCount, indices, indexCount, opaque);
+        hold(state, vertices, vertexCount, indices, indexCount, opaque, opaqueBox);
         return;
     }
     // Cut the triangles by every shape stencil in force, outermost first.
@@ -388,7 +392,7 @@ BatchState SdlRenderer::stateFor(SDL_Texture* texture, int blendMode) const {
 }
 
 void SdlRenderer::hold(const BatchState& state, const SDL_Vertex* vertices, int vertexCount, const int* indices,
-                       int indexCount, bool opaque) {
+                       int indexCount, bool opaque, const Rect* opaqueBox) {
     _heldVertices.resize(static_cast<std::size_t>(std::max(vertexCount, 0)));
     for (int i = 0; i < vertexCount; ++i) {
         const SDL_Vertex& v = vertices[i];
@@ -396,7 +400,7 @@ void SdlRenderer::hold(const BatchState& state, const SDL_Vertex* vertices, int 
             BatchVertex{Vec2(v.position.x, v.position.y), Color4B(v.color.r, v.color.g, v.color.b, v.color.a),
                         Vec2(v.tex_coord.x, v.tex_coord.y)};
     }
-    _batch.add(state, _heldVertices.data(), vertexCount, indices, indexCount, opaque);
+    _batch.add(state, _heldVertices.data(), vertexCount, indices, indexCount, opaque, _batchingOn ? opaqueBox : nullptr);
     if (!_batchingOn) flushBatch();  // the plain way draws each piece at once
 }
 
@@ -445,7 +449,7 @@ void SdlRenderer::drawRun(const BatchState& state, const BatchVertex* vertices, 
 }
 
 void SdlRenderer::submitQuad(SDL_Texture* texture, const Vec2 corners[4], const Vec2 uv[4],
-                             const Color4B& color, bool opaque) {
+                             const Color4B& color, bool opaque, const Rect* opaqueBox) {
     SDL_Vertex v[5];
     for (int i = 0; i < 4; ++i) v[i] = vertex(corners[i], color, uv[i]);
     // The software driver turns a quad that covers an upright rectangle into a plain copy, which
@@ -455,10 +459,10 @@ void SdlRenderer::submitQuad(SDL_Texture* texture, const Vec2 corners[4], const 
     if (!_gpuMasks && turned) {
         v[4] = vertex((corners[0] + corners[2]) * 0.5f, color, (uv[0] + uv[2]) * 0.5f);
         static constexpr int kAroundMiddle[12] = {0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0, 4};
-        submit(texture, v, 5, kAroundMiddle, 12, opaque, SDL_BLENDMODE_BLEND);
+        submit(texture, v, 5, kAroundMiddle, 12, opaque, SDL_BLENDMODE_BLEND, opaqueBox);
         return;
     }
-    submit(texture, v, 4, kQuadIndices, 6, opaque, SDL_BLENDMODE_BLEND);
+    submit(texture, v, 4, kQuadIndices, 6, opaque, SDL_BLENDMODE_BLEND, opaqueBox);
 }
 
 namespace {
@@ -536,6 +540,30 @@ Vec2 picturePoint(const TextureQuad& quad, float u, float v, int textureWidth, i
         y = r.origin.y + v * r.size.height;
     }
     return Vec2(x, y);
+}
+
+// The pixels (a box) where an upright quad samples only the opaque inside of its picture: the
+// picture's pixels `inset` in from its edges, two more for filtering and the half-pixel inset of
+// a part. False when the quad is turned or the box is empty.
+bool opaqueInsideBox(const TextureQuad& quad, const AffineTransform& toPixels, int width, int height, int inset,
+                     Rect& box) {
+    if (quad.rotated || !keepsAxes(toPixels)) return false;
+    const Rect& r = quad.textureRect;
+    if (!(r.size.width > 0.f) || !(r.size.height > 0.f)) return false;
+    const float margin = static_cast<float>(inset) + 2.f;
+    const float tx0 = std::max(r.getMinX(), margin), tx1 = std::min(r.getMaxX(), static_cast<float>(width) - margin);
+    const float ty0 = std::max(r.getMinY(), margin), ty1 = std::min(r.getMaxY(), static_cast<float>(height) - margin);
+    if (!(tx1 > tx0) || !(ty1 > ty0)) return false;
+    // Texture pixels to node space: u across, v down the rectangle; flips mirror them.
+    const auto node = [&](float tx, float ty) {
+        float u = (tx - r.origin.x) / r.size.width, v = (ty - r.origin.y) / r.size.height;
+        if (quad.flippedX) u = 1.f - u;
+        if (quad.flippedY) v = 1.f - v;
+        return toPixels.apply(Vec2(u * quad.size.width, (1.f - v) * quad.size.height));
+    };
+    const Vec2 a = node(tx0, ty0), b = node(tx1, ty1);
+    box = Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y));
+    return box.size.width > 0.f && box.size.height > 0.f;
 }
 
 }  // namespace
@@ -630,8 +658,13 @@ void SdlRenderer::drawTexture(const AffineTransform& world, const TextureQuad& q
         drawPlaceholder(m, quad);
         return;
     }
+    // A picture opaque but for its edges (rounded corners): the box of pixels that sample only
+    // its opaque inside hides what is under it.
+    Rect inside;
+    const bool insideKnown = !texture->opaque && texture->opaqueInset > 0 && quad.opacity == 255 &&
+                             opaqueInsideBox(quad, m, texture->width, texture->height, texture->opaqueInset, inside);
     submitQuad(texture->texture, corners, uv, Color4B(quad.color.r, quad.color.g, quad.color.b, quad.opacity),
-               texture->opaque && quad.opacity == 255);
+               texture->opaque && quad.opacity == 255, insideKnown ? &inside : nullptr);
 }
 
 void SdlRenderer::drawPlaceholder(const AffineTransform& toPixels, const TextureQuad& quad) {

@@ -50,21 +50,20 @@ constexpr int kPageSize = 2048;      // pixels a side, at most (a power of two)
 constexpr int kLargestOnPage = 512;  // pictures wider or taller have a texture of their own
 constexpr int kBorder = 2;           // pixels of repeated edge round each picture on a page
 
-bool everyPixelOpaque(SDL_Surface* surface) {
-    if (surface->format->format != SDL_PIXELFORMAT_RGBA32) return false;
-    if (SDL_LockSurface(surface) != 0) return false;
-    bool opaque = true;
-    for (int y = 0; opaque && y < surface->h; ++y) {
+// How far in from every edge the picture is wholly opaque: 0 when every pixel is, -1 when it is
+// not opaque within a quarter of its size (a picture with rounded corners has a small inset).
+int opaqueInset(SDL_Surface* surface) {
+    if (surface->format->format != SDL_PIXELFORMAT_RGBA32 || surface->w <= 0 || surface->h <= 0) return -1;
+    if (SDL_LockSurface(surface) != 0) return -1;
+    const int w = surface->w, h = surface->h, limit = std::min(w, h) / 4;
+    int inset = 0;
+    for (int y = 0; y < h && inset <= limit; ++y) {
         const auto* row = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch;
-        for (int x = 0; x < surface->w; ++x) {
-            if (row[4 * x + 3] != 255) {
-                opaque = false;
-                break;
-            }
-        }
+        for (int x = 0; x < w; ++x)
+            if (row[4 * x + 3] != 255) inset = std::max(inset, 1 + std::min({x, y, w - 1 - x, h - 1 - y}));
     }
     SDL_UnlockSurface(surface);
-    return opaque;
+    return inset <= limit ? inset : -1;
 }
 
 }  // namespace
@@ -158,7 +157,8 @@ GpuTexture* TextureStore::acquire(std::string_view pathView, uint64_t frame, int
     }
     entry.width = surface->w;
     entry.height = surface->h;
-    entry.opaque = everyPixelOpaque(surface);
+    entry.opaqueInset = opaqueInset(surface);
+    entry.opaque = entry.opaqueInset == 0;
     ++uploads;
     // The game keeps the cache's texture; our own decoded copy is not needed once uploaded,
     // unless a mask is made from it later (then it is decoded again).

@@ -46,6 +46,7 @@ struct GpuTexture {
     SDL_Surface* ownSurface = nullptr;  // decoded here when the cache's texture had none
     bool failed = false;                // the file's bytes could not be decoded
     bool opaque = false;                // every pixel has full alpha
+    int opaqueInset = -1;               // pixels in from each edge, all inside has full alpha; -1: none
     uint64_t lastUsed = 0;              // frame number
 };
 
