@@ -4,9 +4,12 @@
 // enemies with hit-point bars, labels, rich text, a radial cooldown, a window, particles and a
 // tutorial mask with three holes. Each iteration is Director::mainLoop (scheduler, drawing) and a
 // one-pixel read that waits for the GPU to finish, then present. The label names the renderer
-// (opengl is Mesa's, software SDL's own). Needs a display: run under `xvfb-run -a`.
+// (opengl is Mesa's, software SDL's own). The argument is batching: 0 draws every piece on its
+// own and blends everything (the plain way), 1 merges runs and leaves out what is covered.
+// Counters: draw calls, pieces drawn and left out, and overdraw (pixels filled / the window's).
+// Needs a display: run under `xvfb-run -a`; for Mesa's software OpenGL on one core:
 //
-//   xvfb-run -a build-release/bench/bench_sdl_frame
+//   LIBGL_ALWAYS_SOFTWARE=1 xvfb-run -a taskset -c 3 build-release/bench/bench_sdl_frame
 
 #include <benchmark/benchmark.h>
 
@@ -111,6 +114,15 @@ void buildBattle(Scene* scene) {
     scene->addChild(mask, 50);
 }
 
+void reportFrame(benchmark::State& state, const sdl::SdlRenderer& renderer) {
+    const sdl::FrameStats& stats = renderer.getLastFrameStats();
+    state.counters["draw_calls"] = stats.drawCalls;
+    state.counters["quads"] = stats.quads;
+    state.counters["hidden"] = stats.hiddenQuads;
+    state.counters["trimmed"] = stats.trimmedQuads;
+    state.counters["overdraw"] = renderer.lastOverdraw();
+}
+
 void renderFrames(benchmark::State& state, const char* driver) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) {
@@ -135,6 +147,7 @@ void renderFrames(benchmark::State& state, const char* driver) {
     director->runWithScene(scene);
     buildBattle(scene);
     sdl::SdlRenderer* renderer = platform.renderer();
+    renderer->setBatching(state.range(0) != 0);
     uint8_t pixel[4];
     const SDL_Rect one{0, 0, 1, 1};
     for (int i = 0; i < 3; ++i) director->mainLoop(1.f / 60.f);  // uploads happen here, not in the timing
@@ -143,9 +156,8 @@ void renderFrames(benchmark::State& state, const char* driver) {
         SDL_RenderReadPixels(renderer->getSdlRenderer(), &one, SDL_PIXELFORMAT_RGBA32, pixel, 4);
         renderer->present();
     }
-    const sdl::FrameStats& stats = renderer->getLastFrameStats();
-    state.counters["draw_calls"] = stats.drawCalls;
-    state.counters["mask_stencils"] = stats.maskStencils;
+    reportFrame(state, *renderer);
+    state.counters["mask_stencils"] = renderer->getLastFrameStats().maskStencils;
     state.SetLabel(renderer->getDriverName() +
                    (renderer->masksOnGpu() ? ", masks on the GPU" : ", masks on the CPU"));
     platform.shutdown();
@@ -205,6 +217,7 @@ void renderGameFrames(benchmark::State& state, const char* driver) {
         state.SkipWithError("the replay of level 1 did not reach the battle");
     } else {
         sdl::SdlRenderer* renderer = platform.renderer();
+        renderer->setBatching(state.range(0) != 0);
         uint8_t pixel[4];
         const SDL_Rect one{0, 0, 1, 1};
         for (auto _ : state) {
@@ -212,8 +225,7 @@ void renderGameFrames(benchmark::State& state, const char* driver) {
             SDL_RenderReadPixels(renderer->getSdlRenderer(), &one, SDL_PIXELFORMAT_RGBA32, pixel, 4);
             renderer->present();
         }
-        const sdl::FrameStats& stats = renderer->getLastFrameStats();
-        state.counters["draw_calls"] = stats.drawCalls;
+        reportFrame(state, *renderer);
         state.SetLabel(renderer->getDriverName() + ", level 1 from frame " +
                        std::to_string(frame - state.iterations()));
     }
@@ -240,7 +252,7 @@ void BM_BattleFrameSoftwareDriver(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_GameBattleFrameDefaultDriver)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_GameBattleFrameSoftwareDriver)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BattleFrameDefaultDriver)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BattleFrameSoftwareDriver)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameBattleFrameDefaultDriver)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameBattleFrameSoftwareDriver)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BattleFrameDefaultDriver)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BattleFrameSoftwareDriver)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -102,6 +102,20 @@ std::string DesktopTest::solidPicture(const std::string& name, int width, int he
     return paintPicture(name, width, height, [color](int, int) { return color; });
 }
 
+std::string DesktopTest::digitsFont() const {
+    paintPicture("fnt/digits.png", 32, 32, [](int x, int y) {
+        return (x < 20 && y < 20) ? Color4B(255, 255, 255, 255) : Color4B(0, 0, 0, 0);
+    });
+    _pictures.write("fnt/digits.fnt",
+                    "info face=\"digits\" size=20\n"
+                    "common lineHeight=24 base=20 scaleW=32 scaleH=32 pages=1\n"
+                    "page id=0 file=\"digits.png\"\n"
+                    "chars count=2\n"
+                    "char id=49 x=0 y=0 width=10 height=20 xoffset=0 yoffset=2 xadvance=12 page=0\n"
+                    "char id=50 x=10 y=0 width=10 height=20 xoffset=0 yoffset=2 xadvance=12 page=0\n");
+    return "fnt/digits.fnt";
+}
+
 std::string driverName(const ::testing::TestParamInfo<const char*>& info) {
     return std::strlen(info.param) == 0 ? "DefaultDriver" : std::string(info.param) + "Driver";
 }

@@ -44,6 +44,9 @@ protected:
     std::string paintPicture(const std::string& name, int width, int height,
                              const std::function<Color4B(int x, int y)>& paint) const;
     std::string solidPicture(const std::string& name, int width, int height, const Color4B& color) const;
+    // A bitmap font of two glyphs, "1" and "2", each a solid white 10 x 20 block, 12 apart on a
+    // line 24 high; returns the .fnt's name to load it by.
+    std::string digitsFont() const;
     const testsupport::TempDir& pictures() const { return _pictures; }
 
 private:

@@ -75,17 +75,7 @@ TEST_F(TextRenderTest, TextColourAndAMissingFontFile) {
 
 TEST_F(TextRenderTest, BitmapFontDrawsItsGlyphsTintedByTheLabel) {
     // Two glyphs, "1" and "2", each a solid 10 x 20 block; 12 apart on a line 24 high.
-    paintPicture("fnt/digits.png", 32, 32, [](int x, int y) {
-        return (x < 20 && y < 20) ? Color4B(255, 255, 255, 255) : Color4B(0, 0, 0, 0);
-    });
-    pictures().write("fnt/digits.fnt",
-                     "info face=\"digits\" size=20\n"
-                     "common lineHeight=24 base=20 scaleW=32 scaleH=32 pages=1\n"
-                     "page id=0 file=\"digits.png\"\n"
-                     "chars count=2\n"
-                     "char id=49 x=0 y=0 width=10 height=20 xoffset=0 yoffset=2 xadvance=12 page=0\n"
-                     "char id=50 x=10 y=0 width=10 height=20 xoffset=0 yoffset=2 xadvance=12 page=0\n");
-    Label* digits = Label::createWithBMFont("fnt/digits.fnt", "12");
+    Label* digits = Label::createWithBMFont(digitsFont(), "12");
     digits->setColor(Color3B(0, 255, 0));
     digits->setScale(4.f);
     digits->setPosition(320.f, 568.f);

@@ -18,6 +18,12 @@
 // on the CPU (software driver). Alpha threshold 1 lets every drawn pixel of the stencil count
 // (a picture's whole quad); below 1 a pixel of a picture counts where its alpha is above it.
 //
+// Batching: triangles are held back and go out in runs that share a texture, blend mode and
+// clip rectangle, in the order they were drawn; a piece that an opaque upright rectangle drawn
+// later covers completely is not drawn, and opaque pictures are drawn without blending (the
+// same pixels, less work). What SDL must see in order - another render target, a read back, a
+// texture changed or freed - sends what is held first.
+//
 // Text: a label's lines are broken where the engine's measurement broke them (so they fit the
 // content size it computed); each line is drawn with the real font at the pixel size the node
 // is shown at, squeezed sideways when the font is wider than the estimate. A bitmap font is
@@ -28,6 +34,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/draw_batch.h"
 #include "engine/renderer.h"
 #include "engine/texture.h"
 #include "engine/types.h"
@@ -42,7 +49,6 @@ namespace engine::sdl {
 class TextureStore;
 class TextPainter;
 struct StencilLayer;
-struct PixelRect;
 
 // The pixels of a frame read back from the screen: RGBA, 8 bits each, rows from the top.
 struct FrameImage {
@@ -57,6 +63,10 @@ struct FrameImage {
 // What the last frame cost, for tests and benchmarks.
 struct FrameStats {
     int drawCalls = 0;         // geometry handed to SDL
+    int quads = 0;             // pieces drawn (a picture, a rectangle, a polygon), before batching
+    int hiddenQuads = 0;       // pieces not drawn: something opaque drawn later covered them
+    int trimmedQuads = 0;      // pieces drawn only round the opaque ones drawn over them later
+    double pixelsDrawn = 0.0;  // pixels filled by what was drawn (masks' targets too), clears aside
     int texturesUploaded = 0;  // pictures turned into GPU textures during the frame
     int placeholders = 0;      // missing pictures drawn as placeholders
     int clipRectStencils = 0;  // stencils done as a clip rectangle
@@ -112,10 +122,17 @@ public:
     bool saveFrame(const std::string& pngPath) const;  // PNG; false and one log line on failure
     static bool savePng(const FrameImage& image, const std::string& pngPath);  // any frame image
 
+    // --- Batching (on by default) ------------------------------------------------------------
+    // Off: every piece is drawn at once in a draw call of its own, nothing is left out and
+    // everything blends - the plain way, to compare against.
+    void setBatching(bool on);
+    bool batching() const { return _batchingOn; }
+
     // --- Information ------------------------------------------------------------------------
     const std::string& getDriverName() const { return _driverName; }  // "opengl", "software", ...
     bool masksOnGpu() const { return _gpuMasks; }                     // false: masks are combined on the CPU
     const FrameStats& getLastFrameStats() const { return _lastStats; }
+    double lastOverdraw() const;  // pixels drawn in the last frame / the output's pixels
     int getOutputWidth() const { return _outputWidth; }  // pixels
     int getOutputHeight() const { return _outputHeight; }
     SDL_Renderer* getSdlRenderer() const { return _sdl; }
@@ -125,28 +142,38 @@ private:
 
     enum class Sink { Draw, Record, Drop };  // drawn, kept as a mask shape, or not shown
     struct ClipEntry;
+    class BatchOutput;
     struct LayerTextures {  // render targets of the output's size for one depth of masks
         SDL_Texture* content = nullptr;
         SDL_Texture* mask = nullptr;
     };
 
     Sink currentSink(StencilLayer** recordInto);
-    // Draws triangles, cut by the shape stencils in force.
+    // Draws triangles, cut by the shape stencils in force. opaque: they paint every pixel they
+    // cover with full alpha (an opaque picture or colour at full opacity).
     void submit(SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount, const int* indices,
-                int indexCount);
-    void submitQuad(SDL_Texture* texture, const Vec2 corners[4], const Vec2 uv[4], const Color4B& color);
+                int indexCount, bool opaque, int blendMode, const Rect* opaqueBox = nullptr);
+    void submitQuad(SDL_Texture* texture, const Vec2 corners[4], const Vec2 uv[4], const Color4B& color,
+                    bool opaque = false, const Rect* opaqueBox = nullptr);
+    BatchState stateFor(SDL_Texture* texture, int blendMode) const;  // with the clip in force
+    void hold(const BatchState& state, const SDL_Vertex* vertices, int vertexCount, const int* indices,
+              int indexCount, bool opaque, const Rect* opaqueBox = nullptr);  // into the batch as they are
+    void flushBatch();         // what is held back goes to SDL
+    void prepareDirectDraw();  // before drawing straight to SDL: the batch out, SDL's clip ours
+    void drawRun(const BatchState& state, const BatchVertex* vertices, int vertexCount, const int* indices,
+                 int indexCount);
+    void setSdlClip(bool clipped, const PixelRect& rect);
     void drawPlaceholder(const AffineTransform& toPixels, const TextureQuad& quad);
     void fillPixelPolygon(const std::vector<Vec2>& pixels, const Color4B& color);
     void strokePixelPolygon(const std::vector<Vec2>& pixels, float width, const Color4B& color);
     bool currentClip(int& x, int& y, int& w, int& h) const;
-    void applyClip();
     void setTarget(SDL_Texture* texture);
     void ensureLayerTextures(std::size_t depth);
     void releaseLayerTextures();
     void drawMaskOps(const StencilLayer& layer);
     void compositeOnGpu(StencilLayer& layer);
     void compositeOnCpu(StencilLayer& layer);
-    void drawRegion(SDL_Texture* texture, const PixelRect& region);
+    void drawRegion(SDL_Texture* texture, const PixelRect& region, int blendMode);
     void sweepCaches();
 
     SDL_Renderer* _sdl = nullptr;
@@ -166,6 +193,15 @@ private:
     std::vector<LayerTextures> _layerTextures;  // by mask depth
     SDL_Texture* _compositeTexture = nullptr;   // masks combined on the CPU
     SDL_Texture* _currentTarget = nullptr;      // null: the window
+
+    DrawBatch _batch;
+    std::unique_ptr<BatchOutput> _batchOutput;
+    bool _batchingOn = true;
+    bool _sdlClipKnown = false;  // false: SDL's clip rectangle may not be _sdlClip
+    bool _sdlClipped = false;
+    PixelRect _sdlClip;
+    std::vector<SDL_Vertex> _runVertices;     // reused by drawRun
+    std::vector<BatchVertex> _heldVertices;  // reused by hold
 
     FrameStats _stats;
     FrameStats _lastStats;

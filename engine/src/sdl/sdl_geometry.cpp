@@ -126,15 +126,4 @@ PixelRect pixelBounds(const Vec2* points, std::size_t count, bool outward) {
     return r;
 }
 
-PixelRect intersect(const PixelRect& a, const PixelRect& b) {
-    const int x0 = std::max(a.x, b.x);
-    const int y0 = std::max(a.y, b.y);
-    const int x1 = std::min(a.x + a.w, b.x + b.w);
-    const int y1 = std::min(a.y + a.h, b.y + b.h);
-    PixelRect r{x0, y0, x1 - x0, y1 - y0};
-    if (r.w < 0) r.w = 0;
-    if (r.h < 0) r.h = 0;
-    return r;
-}
-
 }  // namespace engine::sdl

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/affine_transform.h"
+#include "engine/draw_batch.h"
 #include "engine/glview.h"
 #include "engine/types.h"
 
@@ -25,11 +26,6 @@ bool keepsAxes(const AffineTransform& t);
 
 // Integer pixel bounds of points: edges rounded to the nearest pixel edge (what a clip rectangle
 // keeps), or outward to every pixel the points touch.
-struct PixelRect {
-    int x = 0, y = 0, w = 0, h = 0;
-    bool empty() const { return w <= 0 || h <= 0; }
-};
 PixelRect pixelBounds(const Vec2* points, std::size_t count, bool outward = false);
-PixelRect intersect(const PixelRect& a, const PixelRect& b);
 
 }  // namespace engine::sdl

@@ -26,6 +26,18 @@ constexpr uint64_t kTextMaxAge = 120;     // frames a line of text stays rendere
 constexpr int kMaxFontPixels = 400;
 constexpr float kMeasureScale = 4.f;  // advances are measured at four times the font size
 constexpr int kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
+constexpr float kUnblendedFromPixels = 64.f * 64.f;  // opaque pieces this large are drawn unblended
+
+// The area of the box round the vertices, in pixels.
+float pixelArea(const SDL_Vertex* vertices, int count) {
+    if (count <= 0) return 0.f;
+    float minX = vertices[0].position.x, maxX = minX, minY = vertices[0].position.y, maxY = minY;
+    for (int i = 1; i < count; ++i) {
+        minX = std::min(minX, vertices[i].position.x), maxX = std::max(maxX, vertices[i].position.x);
+        minY = std::min(minY, vertices[i].position.y), maxY = std::max(maxY, vertices[i].position.y);
+    }
+    return (maxX - minX) * (maxY - minY);
+}
 
 // The content target holds premultiplied colour (drawing with the usual blend into a cleared
 // target multiplies by alpha), so it goes back onto its parent with "one, one minus alpha".
@@ -136,6 +148,19 @@ struct StencilLayer {
     bool pushedClip = false;
 };
 
+// The batch's runs go to SDL through the renderer.
+class SdlRenderer::BatchOutput : public BatchSink {
+public:
+    explicit BatchOutput(SdlRenderer& renderer) : _renderer(renderer) {}
+    void drawRun(const BatchState& state, const BatchVertex* vertices, int vertexCount, const int* indices,
+                 int indexCount) override {
+        _renderer.drawRun(state, vertices, vertexCount, indices, indexCount);
+    }
+
+private:
+    SdlRenderer& _renderer;
+};
+
 // --- FrameImage -----------------------------------------------------------------------------------
 
 Color4B FrameImage::pixel(int x, int y) const {
@@ -186,10 +211,14 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const RendererOptions& options)
         SDL_DestroyTexture(probe);
     }
     _textures = std::make_unique<TextureStore>(_sdl);
+    _textures->setBeforeRelease([this] { flushBatch(); });
+    _batchOutput = std::make_unique<BatchOutput>(*this);
+    setBatching(true);
     _text = std::make_unique<TextPainter>(_sdl, options.fontFile.empty() ? kDefaultFont : options.fontFile);
 }
 
 SdlRenderer::~SdlRenderer() {
+    _batch.discard();
     _stencils.clear();
     _text.reset();
     _textures.reset();
@@ -200,8 +229,10 @@ SdlRenderer::~SdlRenderer() {
 // --- Frame ----------------------------------------------------------------------------------------
 
 void SdlRenderer::beginFrame(const Size&, const Rect&) {
+    flushBatch();  // a frame begun without the last one ended: what it held still goes out first
     ++_frame;
     _stats = FrameStats();
+    _batch.resetStats();
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(_sdl, &w, &h);
     if (w != _outputWidth || h != _outputHeight) {
@@ -210,10 +241,11 @@ void SdlRenderer::beginFrame(const Size&, const Rect&) {
         releaseLayerTextures();
     }
     _projection = makeProjection(*Director::getInstance()->getOpenGLView(), _outputWidth, _outputHeight);
+    _batch.setTarget(PixelRect{0, 0, _outputWidth, _outputHeight});
     _stencils.clear();
     _clips.clear();
     setTarget(nullptr);
-    SDL_RenderSetClipRect(_sdl, nullptr);
+    prepareDirectDraw();
     const Color4B& clear = _options.clearColor;
     SDL_SetRenderDrawColor(_sdl, clear.r, clear.g, clear.b, clear.a);
     SDL_RenderClear(_sdl);
@@ -227,10 +259,29 @@ void SdlRenderer::endFrame() {
     while (!_stencils.empty()) endStencil();
     while (!_clips.empty()) _clips.pop_back();
     setTarget(nullptr);
-    applyClip();
+    prepareDirectDraw();
+    const BatchStats& batched = _batch.stats();
+    _stats.quads = batched.pieces;
+    _stats.hiddenQuads = batched.hidden;
+    _stats.trimmedQuads = batched.trimmed;
+    _stats.pixelsDrawn += batched.pixels;
     _lastStats = _stats;
     _frameDrawn = true;
     if (_frame % kSweepEvery == 0) sweepCaches();
+}
+
+double SdlRenderer::lastOverdraw() const {
+    const double screen = static_cast<double>(_outputWidth) * static_cast<double>(_outputHeight);
+    return screen > 0.0 ? _lastStats.pixelsDrawn / screen : 0.0;
+}
+
+void SdlRenderer::setBatching(bool on) {
+    flushBatch();
+    _batchingOn = on;
+    _batch.setMerging(on);
+    _batch.setHiding(on);
+    // The software driver copies upright quads by truncated corners: cut ones would move edges.
+    _batch.setTrimming(on && _driverName != "software");
 }
 
 void SdlRenderer::present() {
@@ -264,14 +315,17 @@ SdlRenderer::Sink SdlRenderer::currentSink(StencilLayer** recordInto) {
 }
 
 void SdlRenderer::submit(SDL_Texture* texture, const SDL_Vertex* vertices, int vertexCount,
-                         const int* indices, int indexCount) {
+                         const int* indices, int indexCount, bool opaque, int blendMode, const Rect* opaqueBox) {
     if (vertexCount <= 0) return;
     bool cutting = false;
     for (const auto& layer : _stencils)
         cutting = cutting || (layer->content && !layer->nested && layer->mode == StencilLayer::Mode::Cut);
+    // Full alpha over every pixel: blending would give the same colour, so a large piece skips
+    // it. Small ones blend like their neighbours, so that they still go out in one run with them.
+    const bool unblended = opaque && _batchingOn && pixelArea(vertices, vertexCount) >= kUnblendedFromPixels;
+    const BatchState state = stateFor(texture, unblended ? SDL_BLENDMODE_NONE : blendMode);
     if (!cutting) {
-        SDL_RenderGeometry(_sdl, texture, vertices, vertexCount, indices, indexCount);
-        ++_stats.drawCalls;
+        hold(state, vertices, vertexCount, indices, indexCount, opaque, opaqueBox);
         return;
     }
     // Cut the triangles by every shape stencil in force, outermost first.
@@ -322,13 +376,80 @@ void SdlRenderer::submit(SDL_Texture* texture, const SDL_Vertex* vertices, int v
         put(middle);
         for (int i = 0; i < n; ++i) order.insert(order.end(), {first + n, first + i, first + (i + 1) % n});
     }
-    SDL_RenderGeometry(_sdl, texture, cut.data(), static_cast<int>(cut.size()), order.data(),
-                       static_cast<int>(order.size()));
+    // What is left after cutting is not a whole rectangle: it hides nothing.
+    hold(state, cut.data(), static_cast<int>(cut.size()), order.data(), static_cast<int>(order.size()), false);
+}
+
+BatchState SdlRenderer::stateFor(SDL_Texture* texture, int blendMode) const {
+    BatchState state;
+    state.texture = texture;
+    state.blend = blendMode;
+    if (!_clips.empty() && _clips.back().limited) {
+        state.clipped = true;
+        state.clip = _clips.back().rect;
+    }
+    return state;
+}
+
+void SdlRenderer::hold(const BatchState& state, const SDL_Vertex* vertices, int vertexCount, const int* indices,
+                       int indexCount, bool opaque, const Rect* opaqueBox) {
+    _heldVertices.resize(static_cast<std::size_t>(std::max(vertexCount, 0)));
+    for (int i = 0; i < vertexCount; ++i) {
+        const SDL_Vertex& v = vertices[i];
+        _heldVertices[static_cast<std::size_t>(i)] =
+            BatchVertex{Vec2(v.position.x, v.position.y), Color4B(v.color.r, v.color.g, v.color.b, v.color.a),
+                        Vec2(v.tex_coord.x, v.tex_coord.y)};
+    }
+    _batch.add(state, _heldVertices.data(), vertexCount, indices, indexCount, opaque, _batchingOn ? opaqueBox : nullptr);
+    if (!_batchingOn) flushBatch();  // the plain way draws each piece at once
+}
+
+void SdlRenderer::flushBatch() {
+    if (_batchOutput) _batch.flush(*_batchOutput);
+}
+
+void SdlRenderer::setSdlClip(bool clipped, const PixelRect& r) {
+    if (_sdlClipKnown && clipped == _sdlClipped && (!clipped || r == _sdlClip)) return;
+    if (!clipped) {
+        SDL_RenderSetClipRect(_sdl, nullptr);
+    } else {
+        // SDL takes an empty rectangle as "no clip"; a clip to nothing becomes one pixel off screen.
+        const SDL_Rect rect = r.empty() ? SDL_Rect{-2, -2, 1, 1} : toSdl(r);
+        SDL_RenderSetClipRect(_sdl, &rect);
+    }
+    _sdlClipKnown = true;
+    _sdlClipped = clipped;
+    _sdlClip = r;
+}
+
+void SdlRenderer::prepareDirectDraw() {
+    flushBatch();
+    const bool clipped = !_clips.empty() && _clips.back().limited;
+    setSdlClip(clipped, clipped ? _clips.back().rect : PixelRect());
+}
+
+void SdlRenderer::drawRun(const BatchState& state, const BatchVertex* vertices, int vertexCount,
+                          const int* indices, int indexCount) {
+    setSdlClip(state.clipped, state.clip);
+    auto* texture = static_cast<SDL_Texture*>(const_cast<void*>(state.texture));
+    const auto blend = static_cast<SDL_BlendMode>(state.blend);
+    if (texture)
+        SDL_SetTextureBlendMode(texture, blend);
+    else
+        SDL_SetRenderDrawBlendMode(_sdl, blend);
+    _runVertices.resize(static_cast<std::size_t>(vertexCount));
+    for (int i = 0; i < vertexCount; ++i) {
+        const BatchVertex& v = vertices[i];
+        _runVertices[static_cast<std::size_t>(i)] = vertex(v.position, v.color, v.uv);
+    }
+    SDL_RenderGeometry(_sdl, texture, _runVertices.data(), vertexCount, indices, indexCount);
     ++_stats.drawCalls;
+    if (texture && blend != SDL_BLENDMODE_BLEND) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    if (!texture && blend != SDL_BLENDMODE_BLEND) SDL_SetRenderDrawBlendMode(_sdl, SDL_BLENDMODE_BLEND);
 }
 
 void SdlRenderer::submitQuad(SDL_Texture* texture, const Vec2 corners[4], const Vec2 uv[4],
-                             const Color4B& color) {
+                             const Color4B& color, bool opaque, const Rect* opaqueBox) {
     SDL_Vertex v[5];
     for (int i = 0; i < 4; ++i) v[i] = vertex(corners[i], color, uv[i]);
     // The software driver turns a quad that covers an upright rectangle into a plain copy, which
@@ -338,10 +459,10 @@ void SdlRenderer::submitQuad(SDL_Texture* texture, const Vec2 corners[4], const 
     if (!_gpuMasks && turned) {
         v[4] = vertex((corners[0] + corners[2]) * 0.5f, color, (uv[0] + uv[2]) * 0.5f);
         static constexpr int kAroundMiddle[12] = {0, 1, 4, 1, 2, 4, 2, 3, 4, 3, 0, 4};
-        submit(texture, v, 5, kAroundMiddle, 12);
+        submit(texture, v, 5, kAroundMiddle, 12, opaque, SDL_BLENDMODE_BLEND, opaqueBox);
         return;
     }
-    submit(texture, v, 4, kQuadIndices, 6);
+    submit(texture, v, 4, kQuadIndices, 6, opaque, SDL_BLENDMODE_BLEND, opaqueBox);
 }
 
 namespace {
@@ -397,8 +518,9 @@ std::vector<Vec2> transformed(const AffineTransform& m, const Vec2* points, std:
     return out;
 }
 
-// Where a pixel of the texture rectangle lands: u across, v down, both 0..1 of the rectangle.
-Vec2 textureCoordinate(const TextureQuad& quad, float u, float v, int textureWidth, int textureHeight) {
+// Where in the picture (pixels from its top left) a point of the texture rectangle is sampled:
+// u across, v down, both 0..1 of the rectangle.
+Vec2 picturePoint(const TextureQuad& quad, float u, float v, int textureWidth, int textureHeight) {
     if (quad.flippedX) u = 1.f - u;
     if (quad.flippedY) v = 1.f - v;
     Rect r = quad.textureRect;
@@ -417,7 +539,31 @@ Vec2 textureCoordinate(const TextureQuad& quad, float u, float v, int textureWid
         x = r.origin.x + u * r.size.width;
         y = r.origin.y + v * r.size.height;
     }
-    return Vec2(x / static_cast<float>(textureWidth), y / static_cast<float>(textureHeight));
+    return Vec2(x, y);
+}
+
+// The pixels (a box) where an upright quad samples only the opaque inside of its picture: the
+// picture's pixels `inset` in from its edges, two more for filtering and the half-pixel inset of
+// a part. False when the quad is turned or the box is empty.
+bool opaqueInsideBox(const TextureQuad& quad, const AffineTransform& toPixels, int width, int height, int inset,
+                     Rect& box) {
+    if (quad.rotated || !keepsAxes(toPixels)) return false;
+    const Rect& r = quad.textureRect;
+    if (!(r.size.width > 0.f) || !(r.size.height > 0.f)) return false;
+    const float margin = static_cast<float>(inset) + 2.f;
+    const float tx0 = std::max(r.getMinX(), margin), tx1 = std::min(r.getMaxX(), static_cast<float>(width) - margin);
+    const float ty0 = std::max(r.getMinY(), margin), ty1 = std::min(r.getMaxY(), static_cast<float>(height) - margin);
+    if (!(tx1 > tx0) || !(ty1 > ty0)) return false;
+    // Texture pixels to node space: u across, v down the rectangle; flips mirror them.
+    const auto node = [&](float tx, float ty) {
+        float u = (tx - r.origin.x) / r.size.width, v = (ty - r.origin.y) / r.size.height;
+        if (quad.flippedX) u = 1.f - u;
+        if (quad.flippedY) v = 1.f - v;
+        return toPixels.apply(Vec2(u * quad.size.width, (1.f - v) * quad.size.height));
+    };
+    const Vec2 a = node(tx0, ty0), b = node(tx1, ty1);
+    box = Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y));
+    return box.size.width > 0.f && box.size.height > 0.f;
 }
 
 }  // namespace
@@ -449,8 +595,8 @@ void SdlRenderer::fillPixelPolygon(const std::vector<Vec2>& pixels, const Color4
     if (triangles.empty()) return;
     std::vector<SDL_Vertex> v(pixels.size());
     for (std::size_t i = 0; i < pixels.size(); ++i) v[i] = vertex(pixels[i], color, Vec2());
-    submit(nullptr, v.data(), static_cast<int>(v.size()), triangles.data(),
-           static_cast<int>(triangles.size()));
+    submit(nullptr, v.data(), static_cast<int>(v.size()), triangles.data(), static_cast<int>(triangles.size()),
+           color.a == 255, SDL_BLENDMODE_BLEND);
 }
 
 void SdlRenderer::strokePixelPolygon(const std::vector<Vec2>& pixels, float width, const Color4B& color) {
@@ -478,13 +624,21 @@ void SdlRenderer::drawTexture(const AffineTransform& world, const TextureQuad& q
     for (int i = 0; i < 4; ++i) corners[i] = m.apply(node[i]);
 
     GpuTexture* texture = _textures->acquire(quad.texturePath, _frame, _stats.texturesUploaded);
-    Vec2 uv[4];
+    Vec2 inPicture[4];  // texture coordinates in the picture alone (what its masks are made of)
+    Vec2 uv[4];         // and in the texture it is drawn from, perhaps an atlas page
     if (texture) {
         // Node corners bottom-left, bottom-right, top-right, top-left; the texture runs top down.
-        uv[0] = textureCoordinate(quad, 0.f, 1.f, texture->width, texture->height);
-        uv[1] = textureCoordinate(quad, 1.f, 1.f, texture->width, texture->height);
-        uv[2] = textureCoordinate(quad, 1.f, 0.f, texture->width, texture->height);
-        uv[3] = textureCoordinate(quad, 0.f, 0.f, texture->width, texture->height);
+        const Vec2 corner[4] = {Vec2(0.f, 1.f), Vec2(1.f, 1.f), Vec2(1.f, 0.f), Vec2(0.f, 0.f)};
+        const auto w = static_cast<float>(texture->width), h = static_cast<float>(texture->height);
+        const auto pageW = static_cast<float>(texture->textureWidth);
+        const auto pageH = static_cast<float>(texture->textureHeight);
+        for (int i = 0; i < 4; ++i) {
+            const Vec2 p = picturePoint(quad, corner[i].x, corner[i].y, texture->width, texture->height);
+            inPicture[i] = Vec2(p.x / w, p.y / h);
+            uv[i] = texture->page ? Vec2((static_cast<float>(texture->x) + p.x) / pageW,
+                                         (static_cast<float>(texture->y) + p.y) / pageH)
+                                  : inPicture[i];
+        }
     }
     if (sink == Sink::Record) {
         const float thresholdAlpha = record->threshold * 255.f;
@@ -497,15 +651,20 @@ void SdlRenderer::drawTexture(const AffineTransform& world, const TextureQuad& q
         const auto cut = static_cast<uint8_t>(std::clamp(std::floor(scaled), 0.f, 254.f));
         if (SDL_Texture* mask =
                 _textures->acquireMask(quad.texturePath, cut, _frame, _stats.texturesUploaded))
-            recordTextured(*record, mask, corners, uv);
+            recordTextured(*record, mask, corners, inPicture);
         return;
     }
     if (!texture) {
         drawPlaceholder(m, quad);
         return;
     }
-    submitQuad(texture->texture, corners, uv,
-               Color4B(quad.color.r, quad.color.g, quad.color.b, quad.opacity));
+    // A picture opaque but for its edges (rounded corners): the box of pixels that sample only
+    // its opaque inside hides what is under it.
+    Rect inside;
+    const bool insideKnown = !texture->opaque && texture->opaqueInset > 0 && quad.opacity == 255 &&
+                             opaqueInsideBox(quad, m, texture->width, texture->height, texture->opaqueInset, inside);
+    submitQuad(texture->texture, corners, uv, Color4B(quad.color.r, quad.color.g, quad.color.b, quad.opacity),
+               texture->opaque && quad.opacity == 255, insideKnown ? &inside : nullptr);
 }
 
 void SdlRenderer::drawPlaceholder(const AffineTransform& toPixels, const TextureQuad& quad) {
@@ -645,17 +804,6 @@ bool SdlRenderer::currentClip(int& x, int& y, int& w, int& h) const {
     return true;
 }
 
-void SdlRenderer::applyClip() {
-    if (_clips.empty() || !_clips.back().limited) {
-        SDL_RenderSetClipRect(_sdl, nullptr);
-        return;
-    }
-    const PixelRect& r = _clips.back().rect;
-    // SDL takes an empty rectangle as "no clip"; a clip to nothing becomes one pixel off screen.
-    const SDL_Rect rect = r.empty() ? SDL_Rect{-2, -2, 1, 1} : toSdl(r);
-    SDL_RenderSetClipRect(_sdl, &rect);
-}
-
 void SdlRenderer::pushClipRect(const AffineTransform& world, const Rect& rect) {
     StencilLayer* record = nullptr;
     const Sink sink = currentSink(&record);
@@ -685,7 +833,6 @@ void SdlRenderer::pushClipRect(const AffineTransform& world, const Rect& rect) {
     entry.limited = true;
     entry.kind = ClipEntry::Kind::Rect;
     _clips.push_back(entry);
-    applyClip();
 }
 
 void SdlRenderer::popClip() {
@@ -697,17 +844,16 @@ void SdlRenderer::popClip() {
     _clips.pop_back();
     if (kind == ClipEntry::Kind::RotatedStencil) {
         endStencil();
-        return;
     }
-    if (kind == ClipEntry::Kind::Rect) applyClip();
 }
 
 // --- Stencils -------------------------------------------------------------------------------------
 
 void SdlRenderer::setTarget(SDL_Texture* texture) {
-    SDL_SetRenderTarget(_sdl, (texture));
+    flushBatch();
+    SDL_SetRenderTarget(_sdl, texture);
     _currentTarget = texture;
-    applyClip();
+    _sdlClipKnown = false;  // each target keeps its own
 }
 
 void SdlRenderer::releaseLayerTextures() {
@@ -798,7 +944,6 @@ void SdlRenderer::beginStencilContent() {
             entry.rect = intersect(clip, pixelBounds(points.data(), points.size()));
             _clips.push_back(entry);
             layer.pushedClip = true;
-            applyClip();
             ++_stats.clipRectStencils;
             return;
         }
@@ -847,28 +992,29 @@ void SdlRenderer::beginStencilContent() {
     _clips.push_back(entry);
     layer.pushedClip = true;
     setTarget(textures.mask);
+    prepareDirectDraw();
     const SDL_Rect region = toSdl(layer.region);
+    const double regionPixels = static_cast<double>(region.w) * static_cast<double>(region.h);
     SDL_SetRenderDrawBlendMode(_sdl, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(_sdl, 0, 0, 0, 0);
     SDL_RenderFillRect(_sdl, &region);
     SDL_SetRenderDrawBlendMode(_sdl, SDL_BLENDMODE_BLEND);
     drawMaskOps(layer);
     setTarget(textures.content);
+    prepareDirectDraw();
+    _stats.pixelsDrawn += 2.0 * regionPixels;
     SDL_SetRenderDrawBlendMode(_sdl, SDL_BLENDMODE_NONE);
     SDL_RenderFillRect(_sdl, &region);
     SDL_SetRenderDrawBlendMode(_sdl, SDL_BLENDMODE_BLEND);
 }
 
 void SdlRenderer::drawMaskOps(const StencilLayer& layer) {
-    if (!layer.solid.empty()) {
-        SDL_RenderGeometry(_sdl, nullptr, layer.solid.data(), static_cast<int>(layer.solid.size()), nullptr,
-                           0);
-        ++_stats.drawCalls;
-    }
-    for (const auto& op : layer.textured) {
-        SDL_RenderGeometry(_sdl, op.mask, op.vertices, 4, kQuadIndices, 6);
-        ++_stats.drawCalls;
-    }
+    // Straight onto the mask, not cut by the shape stencils further out.
+    if (!layer.solid.empty())
+        hold(stateFor(nullptr, SDL_BLENDMODE_BLEND), layer.solid.data(), static_cast<int>(layer.solid.size()),
+             nullptr, 0, false);
+    for (const auto& op : layer.textured)
+        hold(stateFor(op.mask, SDL_BLENDMODE_BLEND), op.vertices, 4, kQuadIndices, 6, false);
 }
 
 void SdlRenderer::endStencil() {
@@ -890,25 +1036,24 @@ void SdlRenderer::endStencil() {
             compositeOnGpu(*layer);
         else
             compositeOnCpu(*layer);
-        return;
     }
-    applyClip();
 }
 
 void SdlRenderer::compositeOnGpu(StencilLayer& layer) {
     LayerTextures& textures = _layerTextures[layer.depth];
     const SDL_Rect region = toSdl(layer.region);
     // Still on the content target: multiply it by the mask.
-    SDL_RenderSetClipRect(_sdl, &region);
-    SDL_SetTextureBlendMode((textures.mask), maskBlend(layer.inverted));
-    SDL_RenderCopy(_sdl, (textures.mask), &region, &region);
-    setTarget(layer.parentTarget);
-    SDL_SetTextureBlendMode((textures.content), premultipliedBlend());
-    drawRegion(textures.content, layer.region);
+    flushBatch();
+    setSdlClip(true, layer.region);
+    SDL_SetTextureBlendMode(textures.mask, maskBlend(layer.inverted));
+    SDL_RenderCopy(_sdl, textures.mask, &region, &region);
     ++_stats.drawCalls;
+    _stats.pixelsDrawn += static_cast<double>(region.w) * static_cast<double>(region.h);
+    setTarget(layer.parentTarget);
+    drawRegion(textures.content, layer.region, premultipliedBlend());
 }
 
-void SdlRenderer::drawRegion(SDL_Texture* texture, const PixelRect& region) {
+void SdlRenderer::drawRegion(SDL_Texture* texture, const PixelRect& region, int blendMode) {
     // A quad rather than a copy, so that shape stencils further out cut it too.
     const float x0 = static_cast<float>(region.x), y0 = static_cast<float>(region.y);
     const float x1 = x0 + static_cast<float>(region.w), y1 = y0 + static_cast<float>(region.h);
@@ -918,7 +1063,7 @@ void SdlRenderer::drawRegion(SDL_Texture* texture, const PixelRect& region) {
                         Vec2(x0 / w, y0 / h)};
     SDL_Vertex v[4];
     for (int i = 0; i < 4; ++i) v[i] = vertex(corners[i], Color4B(255, 255, 255, 255), uv[i]);
-    submit(texture, v, 4, kQuadIndices, 6);
+    submit(texture, v, 4, kQuadIndices, 6, false, blendMode);
 }
 
 void SdlRenderer::compositeOnCpu(StencilLayer& layer) {
@@ -927,11 +1072,13 @@ void SdlRenderer::compositeOnCpu(StencilLayer& layer) {
     const std::size_t count = static_cast<std::size_t>(region.w) * static_cast<std::size_t>(region.h);
     std::vector<uint8_t> content(count * 4), mask(count * 4);
     const int pitch = region.w * 4;
-    SDL_RenderSetClipRect(_sdl, nullptr);
+    flushBatch();  // the content is read back: all of it must be drawn
+    setSdlClip(false, PixelRect());
     const bool read =
         SDL_RenderReadPixels(_sdl, &region, SDL_PIXELFORMAT_RGBA32, content.data(), pitch) == 0 &&
-        (SDL_SetRenderTarget(_sdl, (textures.mask)) == 0) &&
+        (SDL_SetRenderTarget(_sdl, textures.mask) == 0) &&
         SDL_RenderReadPixels(_sdl, &region, SDL_PIXELFORMAT_RGBA32, mask.data(), pitch) == 0;
+    _sdlClipKnown = false;
     if (!read) {
         log("SdlRenderer: cannot read a mask back: %s", SDL_GetError());
         setTarget(layer.parentTarget);
@@ -956,8 +1103,9 @@ void SdlRenderer::compositeOnCpu(StencilLayer& layer) {
     }
     setTarget(layer.parentTarget);
     if (!_compositeTexture) return;
-    SDL_UpdateTexture((_compositeTexture), &region, content.data(), pitch);
-    drawRegion(_compositeTexture, layer.region);
+    flushBatch();  // nothing held may still use the composite's last picture
+    SDL_UpdateTexture(_compositeTexture, &region, content.data(), pitch);
+    drawRegion(_compositeTexture, layer.region, SDL_BLENDMODE_BLEND);
 }
 
 // --- Looking at the screen ------------------------------------------------------------------------

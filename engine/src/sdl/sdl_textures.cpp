@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "engine/log.h"
@@ -42,8 +44,75 @@ TextureStore::~TextureStore() {
     clear();
 }
 
+namespace {
+
+constexpr int kPageSize = 2048;      // pixels a side, at most (a power of two)
+constexpr int kLargestOnPage = 512;  // pictures wider or taller have a texture of their own
+constexpr int kBorder = 2;           // pixels of repeated edge round each picture on a page
+
+// How far in from every edge the picture is wholly opaque: 0 when every pixel is, -1 when it is
+// not opaque within a quarter of its size (a picture with rounded corners has a small inset).
+int opaqueInset(SDL_Surface* surface) {
+    if (surface->format->format != SDL_PIXELFORMAT_RGBA32 || surface->w <= 0 || surface->h <= 0) return -1;
+    if (SDL_LockSurface(surface) != 0) return -1;
+    const int w = surface->w, h = surface->h, limit = std::min(w, h) / 4;
+    int inset = 0;
+    for (int y = 0; y < h && inset <= limit; ++y) {
+        const auto* row = static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch;
+        for (int x = 0; x < w; ++x)
+            if (row[4 * x + 3] != 255) inset = std::max(inset, 1 + std::min({x, y, w - 1 - x, h - 1 - y}));
+    }
+    SDL_UnlockSurface(surface);
+    return inset <= limit ? inset : -1;
+}
+
+}  // namespace
+
+struct AtlasPage {
+    SDL_Texture* texture = nullptr;
+    int size = 0;  // pixels a side
+    int shelfY = 0, shelfHeight = 0, cursorX = 0;  // pictures fill rows ("shelves") left to right
+    int pictures = 0;
+
+    // Where a block of w x h pixels goes, false when the page is full.
+    bool reserve(int w, int h, int& x, int& y) {
+        if (cursorX + w > size) {
+            shelfY += shelfHeight;
+            cursorX = 0;
+            shelfHeight = 0;
+        }
+        if (w > size || shelfY + h > size) return false;
+        x = cursorX;
+        y = shelfY;
+        cursorX += w;
+        shelfHeight = std::max(shelfHeight, h);
+        return true;
+    }
+};
+
+TextureStore::TextureStore(SDL_Renderer* renderer) : _renderer(renderer) {
+    int largest = kPageSize;
+    SDL_RendererInfo info;
+    if (SDL_GetRendererInfo(renderer, &info) == 0) {
+        if (info.max_texture_width > 0) largest = std::min(largest, info.max_texture_width);
+        if (info.max_texture_height > 0) largest = std::min(largest, info.max_texture_height);
+    }
+    int size = 1;
+    while (size * 2 <= largest) size *= 2;
+    _pageSize = size >= 2 * kLargestOnPage ? size : 0;  // a driver with small textures: no atlas
+}
+
+void TextureStore::release(SDL_Texture* texture) {
+    if (!texture) return;
+    if (_beforeRelease) _beforeRelease();
+    SDL_DestroyTexture(texture);
+}
+
 void TextureStore::destroy(GpuTexture& entry) {
-    if (entry.texture) SDL_DestroyTexture(entry.texture);
+    if (entry.page)
+        leavePage(entry);
+    else
+        release(entry.texture);
     if (entry.ownSurface) SDL_FreeSurface(entry.ownSurface);
     entry = GpuTexture();
 }
@@ -82,16 +151,14 @@ GpuTexture* TextureStore::acquire(std::string_view pathView, uint64_t frame, int
         entry.failed = true;
         return nullptr;
     }
-    entry.texture = SDL_CreateTextureFromSurface(_renderer, surface);
-    if (!entry.texture) {
-        log("SdlRenderer: cannot upload %s: %s", path.c_str(), SDL_GetError());
+    if (!upload(entry, surface, path)) {
         entry.failed = true;
         return nullptr;
     }
-    SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
     entry.width = surface->w;
     entry.height = surface->h;
+    entry.opaqueInset = opaqueInset(surface);
+    entry.opaque = entry.opaqueInset == 0;
     ++uploads;
     // The game keeps the cache's texture; our own decoded copy is not needed once uploaded,
     // unless a mask is made from it later (then it is decoded again).
@@ -100,6 +167,85 @@ GpuTexture* TextureStore::acquire(std::string_view pathView, uint64_t frame, int
         entry.ownSurface = nullptr;
     }
     return &entry;
+}
+
+bool TextureStore::upload(GpuTexture& entry, SDL_Surface* surface, const std::string& path) {
+    const bool small = surface->w <= kLargestOnPage && surface->h <= kLargestOnPage;
+    if (_pageSize > 0 && small && placeOnPage(entry, surface)) return true;
+    entry.texture = SDL_CreateTextureFromSurface(_renderer, surface);
+    if (!entry.texture) {
+        log("SdlRenderer: cannot upload %s: %s", path.c_str(), SDL_GetError());
+        return false;
+    }
+    SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(entry.texture, SDL_ScaleModeLinear);
+    entry.x = entry.y = 0;
+    entry.textureWidth = surface->w;
+    entry.textureHeight = surface->h;
+    return true;
+}
+
+bool TextureStore::placeOnPage(GpuTexture& entry, SDL_Surface* surface) {
+    const int w = surface->w + 2 * kBorder, h = surface->h + 2 * kBorder;
+    int x = 0, y = 0;
+    AtlasPage* page = _pages.empty() ? nullptr : _pages.back().get();
+    if (!page || !page->reserve(w, h, x, y)) {
+        auto fresh = std::make_unique<AtlasPage>();
+        fresh->size = _pageSize;
+        fresh->texture = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                                           _pageSize, _pageSize);
+        if (!fresh->texture) {
+            log("SdlRenderer: cannot make a %d x %d atlas page (%s); pictures get textures of their own",
+                _pageSize, _pageSize, SDL_GetError());
+            _pageSize = 0;
+            return false;
+        }
+        SDL_SetTextureBlendMode(fresh->texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(fresh->texture, SDL_ScaleModeLinear);
+        const std::vector<uint8_t> clear(static_cast<std::size_t>(_pageSize) * static_cast<std::size_t>(_pageSize) * 4, 0);
+        SDL_UpdateTexture(fresh->texture, nullptr, clear.data(), _pageSize * 4);
+        page = fresh.get();
+        _pages.push_back(std::move(fresh));
+        if (!page->reserve(w, h, x, y)) return false;
+    }
+    // The picture with its edge pixels repeated outwards, as ARGB8888 words (the drivers' own
+    // order: nothing to convert when drawing).
+    std::vector<uint8_t> block(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    if (SDL_LockSurface(surface) != 0) return false;
+    for (int by = 0; by < h; ++by) {
+        const int sy = std::clamp(by - kBorder, 0, surface->h - 1);
+        const auto* row = static_cast<const uint8_t*>(surface->pixels) + sy * surface->pitch;
+        uint8_t* out = &block[static_cast<std::size_t>(by) * static_cast<std::size_t>(w) * 4];
+        for (int bx = 0; bx < w; ++bx) {
+            const uint8_t* in = row + 4 * std::clamp(bx - kBorder, 0, surface->w - 1);
+            const uint32_t argb = static_cast<uint32_t>(in[3]) << 24 | static_cast<uint32_t>(in[0]) << 16 |
+                                  static_cast<uint32_t>(in[1]) << 8 | in[2];
+            std::memcpy(out + 4 * bx, &argb, 4);
+        }
+    }
+    SDL_UnlockSurface(surface);
+    const SDL_Rect where{x, y, w, h};
+    if (SDL_UpdateTexture(page->texture, &where, block.data(), w * 4) != 0) {
+        log("SdlRenderer: cannot write a picture into an atlas page: %s", SDL_GetError());
+        return false;
+    }
+    ++page->pictures;
+    entry.page = page;
+    entry.texture = page->texture;
+    entry.x = x + kBorder;
+    entry.y = y + kBorder;
+    entry.textureWidth = entry.textureHeight = page->size;
+    return true;
+}
+
+void TextureStore::leavePage(GpuTexture& entry) {
+    AtlasPage* page = entry.page;
+    entry.page = nullptr;
+    entry.texture = nullptr;
+    if (!page || --page->pictures > 0) return;
+    release(page->texture);
+    _pages.erase(std::remove_if(_pages.begin(), _pages.end(), [page](const auto& p) { return p.get() == page; }),
+                 _pages.end());
 }
 
 SDL_Texture* TextureStore::acquireMask(std::string_view pathView, uint8_t threshold, uint64_t frame,
@@ -114,7 +260,7 @@ SDL_Texture* TextureStore::acquireMask(std::string_view pathView, uint8_t thresh
         mask.lastUsed = frame;
         return mask.texture;
     }
-    if (mask.texture) SDL_DestroyTexture(mask.texture);
+    release(mask.texture);
     mask = Mask();
     Texture2D* texture = TextureCache::getInstance().getTextureForKey(std::string(pathView));
     if (!texture) return nullptr;
@@ -158,7 +304,7 @@ void TextureStore::sweep(uint64_t frame, uint64_t maxAge) {
     }
     for (auto it = _masks.begin(); it != _masks.end();) {
         if (frame - it->second.lastUsed > maxAge) {
-            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            release(it->second.texture);
             it = _masks.erase(it);
         } else {
             ++it;
@@ -169,8 +315,9 @@ void TextureStore::sweep(uint64_t frame, uint64_t maxAge) {
 void TextureStore::clear() {
     for (auto& [path, entry] : _textures) destroy(entry);
     _textures.clear();
-    for (auto& [key, mask] : _masks)
-        if (mask.texture) SDL_DestroyTexture(mask.texture);
+    for (auto& page : _pages) release(page->texture);
+    _pages.clear();
+    for (auto& [key, mask] : _masks) release(mask.texture);
     _masks.clear();
 }
 
