@@ -41,6 +41,7 @@ constexpr std::size_t kProblemsInLogLine = 3;
 class Problems {
 public:
     void add(std::string problem) { _items.push_back(std::move(problem)); }
+    void addAll(const Problems& other) { _items.insert(_items.end(), other._items.begin(), other._items.end()); }
     bool empty() const { return _items.empty(); }
     void report(const char* what, const std::string& file) const {
         if (_items.empty()) return;
@@ -59,8 +60,21 @@ private:
 
 // --- Reading the file ---------------------------------------------------------------------------------
 
+// The timelines read from one parsed file, by the name they were asked for, with the faults
+// found reading each: every effect that plays a layout asks for its timeline again.
+struct TimelineMemo {
+    struct Entry {
+        std::string source;
+        std::shared_ptr<const TimelineData> data;
+        Problems problems;
+    };
+    std::mutex mutex;
+    std::vector<Entry> entries;
+};
+
 struct Parsed {
     std::shared_ptr<const rapidjson::Document> doc;  // null on failure; shared, never changed
+    std::shared_ptr<TimelineMemo> timelines;         // with doc
     std::string error;
 };
 
@@ -83,6 +97,7 @@ Parsed parseLayout(const char* data, std::size_t size) {
         return parsed;
     }
     parsed.doc = std::move(doc);
+    parsed.timelines = std::make_shared<TimelineMemo>();
     return parsed;
 }
 
@@ -474,6 +489,24 @@ std::shared_ptr<TimelineData> readTimeline(const rapidjson::Document& doc, const
     if (timeline.HasMember("events")) readEvents(timeline["events"], *data, problems);
     checkFrames(*data, durationGiven, problems);
     return data;
+}
+
+// The timeline of a parsed file, read once per name; its faults go to problems each time.
+std::shared_ptr<const TimelineData> timelineOf(const Parsed& parsed, const std::string& source,
+                                               Problems& problems) {
+    TimelineMemo& memo = *parsed.timelines;
+    std::lock_guard<std::mutex> lock(memo.mutex);
+    for (const TimelineMemo::Entry& entry : memo.entries) {
+        if (entry.source != source) continue;
+        problems.addAll(entry.problems);
+        return entry.data;
+    }
+    TimelineMemo::Entry entry;
+    entry.source = source;
+    entry.data = readTimeline(*parsed.doc, source, entry.problems);
+    problems.addAll(entry.problems);
+    memo.entries.push_back(entry);
+    return entry.data;
 }
 
 // --- Node trees -----------------------------------------------------------------------------------------
@@ -926,20 +959,20 @@ private:
         _includes.push_back(fullPath);
         Node* node = build((*parsed.doc)["root"], depth + 1);
         _includes.pop_back();
-        playIncluded(*node, r, *parsed.doc, file);
+        playIncluded(*node, r, parsed, file);
         return node;
     }
 
     // "play": { "clip": name } or { "start": a, "end": b }, with "loop" - runs the included
     // layout's timeline on its node.
-    void playIncluded(Node& node, const Reader& r, const rapidjson::Document& doc, const std::string& file) {
+    void playIncluded(Node& node, const Reader& r, const Parsed& parsed, const std::string& file) {
         const Json* play = r.get("play");
         if (!play) return;
         if (!play->IsObject()) {
             r.fault("play", "is not an object; ignored");
             return;
         }
-        ActionTimeline* timeline = ActionTimeline::create(readTimeline(doc, file, _problems));
+        ActionTimeline* timeline = ActionTimeline::create(timelineOf(parsed, file, _problems));
         Reader p(*play, r.where() + " play", _problems);
         bool loop = true;
         p.boolean("loop", loop);
@@ -983,7 +1016,7 @@ ActionTimeline* buildTimeline(const Parsed& parsed, const std::string& name) {
         return nullptr;
     }
     Problems problems;
-    ActionTimeline* timeline = ActionTimeline::create(readTimeline(*parsed.doc, name, problems));
+    ActionTimeline* timeline = ActionTimeline::create(timelineOf(parsed, name, problems));
     problems.report("timeline of", name);
     return timeline;
 }

@@ -131,6 +131,13 @@ void BoardSprite::setPicture(const std::string& picture) {
     // picture is looked up again, since its atlas may have been loaded since.
     if (picture == _pictureName && (showsImage() || picture.empty())) return;
     _pictureName = picture;
+    if (engine::SpriteFrameCache::getInstance().hasSpriteFrame(picture)) {
+        // In place: a piece stepping through its atlas frames allocates nothing.
+        const engine::Size size = getContentSize();
+        engine::Sprite::setSpriteFrame(picture);
+        setContentSize(size);
+        return;
+    }
     show(pictureNamed(picture));
 }
 
