@@ -156,7 +156,11 @@ public:
         : _object(object), _where(std::move(where)), _problems(problems) {}
 
     bool has(const char* key) const { return _object.IsObject() && _object.HasMember(key); }
-    const Json* get(const char* key) const { return has(key) ? &_object[key] : nullptr; }
+    const Json* get(const char* key) const {
+        if (!_object.IsObject()) return nullptr;
+        const auto member = _object.FindMember(key);  // one walk of the members, not two
+        return member == _object.MemberEnd() ? nullptr : &member->value;
+    }
     const std::string& where() const { return _where; }
     void fault(const char* key, const std::string& what) const {
         _problems.add(_where + ": \"" + key + "\" " + what);
