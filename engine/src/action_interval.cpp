@@ -16,11 +16,9 @@ using detail::lerp;
 
 namespace {
 
-// Members that composites can run: not null and not endless.
-std::vector<FiniteTimeAction*> usableMembers(const char* owner,
-                                             const std::vector<FiniteTimeAction*>& actions) {
-    std::vector<FiniteTimeAction*> usable;
-    usable.reserve(actions.size());
+// Calls use(a) for each member that composites can run: not null and not endless.
+template <class Use>
+void forEachUsableMember(const char* owner, const std::vector<FiniteTimeAction*>& actions, Use use) {
     for (std::size_t i = 0; i < actions.size(); ++i) {
         FiniteTimeAction* a = actions[i];
         if (!a) {
@@ -28,10 +26,9 @@ std::vector<FiniteTimeAction*> usableMembers(const char* owner,
         } else if (dynamic_cast<RepeatForever*>(a)) {
             log("%s: member %zu is a RepeatForever, which never ends; skipped", owner, i);
         } else {
-            usable.push_back(a);
+            use(a);
         }
     }
-    return usable;
 }
 
 std::vector<FiniteTimeAction*> clones(const std::vector<RefPtr<FiniteTimeAction>>& actions) {
@@ -56,12 +53,14 @@ Sequence* Sequence::createWithTwoActions(FiniteTimeAction* one, FiniteTimeAction
 bool Sequence::init(const std::vector<FiniteTimeAction*>& actions) {
     _actions.clear();
     _ends.clear();
+    _actions.reserve(actions.size());
+    _ends.reserve(actions.size());
     double end = 0.0;
-    for (FiniteTimeAction* a : usableMembers("Sequence", actions)) {
+    forEachUsableMember("Sequence", actions, [this, &end](FiniteTimeAction* a) {
         _actions.emplace_back(a);
         end += a->getDuration();
         _ends.push_back(end);
-    }
+    });
     return ActionInterval::initWithDuration(static_cast<float>(end));
 }
 
@@ -126,10 +125,11 @@ Spawn* Spawn::createWithTwoActions(FiniteTimeAction* one, FiniteTimeAction* two)
 bool Spawn::init(const std::vector<FiniteTimeAction*>& actions) {
     _actions.clear();
     float longest = 0.f;
-    for (FiniteTimeAction* a : usableMembers("Spawn", actions)) {
+    _actions.reserve(actions.size());
+    forEachUsableMember("Spawn", actions, [this, &longest](FiniteTimeAction* a) {
         _actions.emplace_back(a);
         longest = std::max(longest, a->getDuration());
-    }
+    });
     _finished.assign(_actions.size(), 0);
     return ActionInterval::initWithDuration(longest);
 }

@@ -37,14 +37,7 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
         return;
     }
     Element* element = find(target);
-    if (!element) {
-        auto fresh = std::make_unique<Element>();
-        fresh->target = target;
-        fresh->paused = paused;
-        element = fresh.get();
-        _elements.push_back(std::move(fresh));
-        _byTarget[target] = element;
-    }
+    if (!element) element = addElement(target, paused);
     action->_managed = true;
     action->_startAfterUpdate = currentUpdate();
     element->actions.emplace_back(action);
@@ -64,12 +57,49 @@ void ActionManager::removeAt(Element& element, std::size_t index) {
     }
 }
 
+ActionManager::Element* ActionManager::addElement(Node* target, bool paused) {
+    std::unique_ptr<Element> fresh;
+    if (_spareElements.empty()) {
+        fresh = std::make_unique<Element>();
+    } else {
+        fresh = std::move(_spareElements.back());
+        _spareElements.pop_back();
+    }
+    fresh->target = target;
+    fresh->paused = paused;
+    Element* element = fresh.get();
+    _elements.push_back(std::move(fresh));
+    if (_spareKeys.empty()) {
+        _byTarget[target] = element;
+    } else {
+        auto key = std::move(_spareKeys.back());
+        _spareKeys.pop_back();
+        key.key() = target;
+        key.mapped() = element;
+        _byTarget.insert(std::move(key));
+    }
+    return element;
+}
+
+void ActionManager::forgetTarget(const Node* target) {
+    auto key = _byTarget.extract(target);
+    if (key) _spareKeys.push_back(std::move(key));
+}
+
+void ActionManager::retireElement(std::size_t index) {
+    std::unique_ptr<Element> element = std::move(_elements[index]);
+    _elements.erase(_elements.begin() + static_cast<std::ptrdiff_t>(index));
+    if (element->target) forgetTarget(element->target);
+    element->target = nullptr;
+    element->actions.clear();  // empty by now; the storage stays for the next target
+    _spareElements.push_back(std::move(element));
+}
+
 void ActionManager::eraseElementIfEmpty(Element* element) {
     if (_updating || !element->actions.empty()) return;
-    if (element->target) _byTarget.erase(element->target);
-    _elements.erase(
-        std::find_if(_elements.begin(), _elements.end(),
-                     [element](const std::unique_ptr<Element>& e) { return e.get() == element; }));
+    const auto it = std::find_if(_elements.begin(), _elements.end(),
+                                 [element](const std::unique_ptr<Element>& e) { return e.get() == element; });
+    retireElement(static_cast<std::size_t>(it - _elements.begin()));
 }
 
 void ActionManager::removeAction(Action* action) {
@@ -89,7 +119,7 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     if (!element) return;
     for (auto& action : element->actions)
         if (action) action->_managed = false;
-    _byTarget.erase(target);  // the address may be reused by a new node at once
+    forgetTarget(target);  // the address may be reused by a new node at once
     if (_updating) {
         for (auto& action : element->actions) action = nullptr;
         element->target = nullptr;
@@ -211,8 +241,7 @@ void ActionManager::compact() {
             std::remove_if(actions.begin(), actions.end(), [](const RefPtr<Action>& a) { return !a; }),
             actions.end());
         if (!element->target || actions.empty()) {
-            if (element->target) _byTarget.erase(element->target);
-            _elements.erase(_elements.begin() + static_cast<std::ptrdiff_t>(i));
+            retireElement(i);
         } else {
             ++i;
         }

@@ -299,7 +299,7 @@ bool ActionTimeline::reachFrame(int frame, unsigned generation) {
         if (!eventFrame->getNode() || !_frameEventListener) continue;
         RefPtr<EventFrame> keep(eventFrame);
         const auto listener = _frameEventListener;
-        listener(eventFrame);
+        (*listener)(eventFrame);
         if (!stillOurs(generation)) return false;
     }
     for (std::size_t i = 0; i < _clips.size(); ++i) {
@@ -312,7 +312,7 @@ bool ActionTimeline::reachFrame(int frame, unsigned generation) {
     if (!_loop) _playing = false;
     if (_lastFrameListener) {
         const auto listener = _lastFrameListener;
-        listener();
+        (*listener)();
         if (!stillOurs(generation)) return false;
     }
     return _playing;

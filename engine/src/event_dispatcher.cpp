@@ -46,6 +46,7 @@ bool EventDispatcher::registerListener(EventListener* listener, Node* node, int 
     listener->retain();
     listener->_isRegistered = true;
     listener->_node = node;
+    if (node) ++node->_listenerCount;
     listener->_fixedPriority = fixedPriority;
     listener->_registrationOrder = ++_registrations;
     listener->_paused = node && node->isPaused();
@@ -93,6 +94,7 @@ void EventDispatcher::removeIf(Pred pred) {
     _listeners.swap(kept);
     for (EventListener* l : removed) {
         l->_isRegistered = false;
+        if (l->_node) --l->_node->_listenerCount;
         l->_node = nullptr;
         if (l->_type == EventListener::Type::TOUCH_ONE_BY_ONE) {
             auto* touchListener = static_cast<EventListenerTouchOneByOne*>(l);
@@ -113,7 +115,7 @@ void EventDispatcher::removeEventListenersForType(EventListener::Type type) {
 }
 
 void EventDispatcher::removeEventListenersForTarget(Node* target, bool recursive) {
-    if (!target) return;
+    if (!target || (!recursive && target->_listenerCount == 0)) return;
     removeIf([target, recursive](const EventListener& l) {
         return l._node && (recursive ? target->isAncestorOf(l._node) : l._node == target);
     });
@@ -133,7 +135,7 @@ void EventDispatcher::removeAllEventListeners() {
 
 void EventDispatcher::setPausedForTarget(const std::vector<EventListener*>& listeners, Node* target,
                                          bool recursive, bool paused) {
-    if (!target) return;
+    if (!target || (!recursive && target->_listenerCount == 0)) return;
     for (EventListener* l : listeners) {
         if (!l->_node) continue;
         if (recursive ? target->isAncestorOf(l->_node) : l->_node == target) l->_paused = paused;

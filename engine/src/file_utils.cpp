@@ -336,6 +336,12 @@ std::string FileUtils::fullPathForFilename(const std::string& filename) const {
 }
 
 bool FileUtils::isFileExist(const std::string& filename) const {
+    if (!filename.empty() && !isAbsolutePath(filename)) {
+        // A name looked up before is answered without copying its full path.
+        std::lock_guard<std::mutex> lock(_mutex);
+        const auto known = _fullPaths.find(filename);
+        if (known != _fullPaths.end()) return !known->second.empty();
+    }
     return !fullPathForFilename(filename).empty();
 }
 

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -41,6 +42,7 @@ constexpr std::size_t kProblemsInLogLine = 3;
 class Problems {
 public:
     void add(std::string problem) { _items.push_back(std::move(problem)); }
+    void addAll(const Problems& other) { _items.insert(_items.end(), other._items.begin(), other._items.end()); }
     bool empty() const { return _items.empty(); }
     void report(const char* what, const std::string& file) const {
         if (_items.empty()) return;
@@ -59,8 +61,31 @@ private:
 
 // --- Reading the file ---------------------------------------------------------------------------------
 
+// The timelines read from one parsed file, by the name they were asked for, with the faults
+// found reading each: every effect that plays a layout asks for its timeline again.
+struct TimelineMemo {
+    struct Entry {
+        std::string source;
+        std::shared_ptr<const TimelineData> data;
+        Problems problems;
+    };
+    std::mutex mutex;
+    std::vector<Entry> entries;
+};
+
+struct NodeRecipe;
+
+// Whether a parsed file's tree has a recipe (see NodeRecipe), decided on its first build.
+struct RecipeMemo {
+    std::mutex mutex;
+    bool decided = false;
+    std::shared_ptr<const NodeRecipe> recipe;  // null: the file is built from its JSON each time
+};
+
 struct Parsed {
     std::shared_ptr<const rapidjson::Document> doc;  // null on failure; shared, never changed
+    std::shared_ptr<TimelineMemo> timelines;         // with doc
+    std::shared_ptr<RecipeMemo> recipe;              // with doc
     std::string error;
 };
 
@@ -83,6 +108,8 @@ Parsed parseLayout(const char* data, std::size_t size) {
         return parsed;
     }
     parsed.doc = std::move(doc);
+    parsed.timelines = std::make_shared<TimelineMemo>();
+    parsed.recipe = std::make_shared<RecipeMemo>();
     return parsed;
 }
 
@@ -139,12 +166,23 @@ class Reader {
 public:
     Reader(const Json& object, std::string where, Problems& problems)
         : _object(object), _where(std::move(where)), _problems(problems) {}
+    // A node's reader: "node 'name' (type)" is spelled out only for a fault, since most nodes
+    // have none. name and type must outlive the reader.
+    Reader(const Json& object, const std::string& name, const std::string& type, Problems& problems)
+        : _object(object), _nodeName(&name), _nodeType(&type), _problems(problems) {}
 
     bool has(const char* key) const { return _object.IsObject() && _object.HasMember(key); }
-    const Json* get(const char* key) const { return has(key) ? &_object[key] : nullptr; }
-    const std::string& where() const { return _where; }
+    const Json* get(const char* key) const {
+        if (!_object.IsObject()) return nullptr;
+        const auto member = _object.FindMember(key);  // one walk of the members, not two
+        return member == _object.MemberEnd() ? nullptr : &member->value;
+    }
+    const std::string& where() const {
+        if (_nodeName && _where.empty()) _where = "node '" + *_nodeName + "' (" + *_nodeType + ")";
+        return _where;
+    }
     void fault(const char* key, const std::string& what) const {
-        _problems.add(_where + ": \"" + key + "\" " + what);
+        _problems.add(where() + ": \"" + key + "\" " + what);
     }
 
     bool number(const char* key, float& out) const {
@@ -291,7 +329,9 @@ public:
 
 private:
     const Json& _object;
-    std::string _where;
+    mutable std::string _where;
+    const std::string* _nodeName = nullptr;
+    const std::string* _nodeType = nullptr;
     Problems& _problems;
 };
 
@@ -476,6 +516,24 @@ std::shared_ptr<TimelineData> readTimeline(const rapidjson::Document& doc, const
     return data;
 }
 
+// The timeline of a parsed file, read once per name; its faults go to problems each time.
+std::shared_ptr<const TimelineData> timelineOf(const Parsed& parsed, const std::string& source,
+                                               Problems& problems) {
+    TimelineMemo& memo = *parsed.timelines;
+    std::lock_guard<std::mutex> lock(memo.mutex);
+    for (const TimelineMemo::Entry& entry : memo.entries) {
+        if (entry.source != source) continue;
+        problems.addAll(entry.problems);
+        return entry.data;
+    }
+    TimelineMemo::Entry entry;
+    entry.source = source;
+    entry.data = readTimeline(*parsed.doc, source, entry.problems);
+    problems.addAll(entry.problems);
+    memo.entries.push_back(entry);
+    return entry.data;
+}
+
 // --- Node trees -----------------------------------------------------------------------------------------
 
 TextHAlignment hAlignment(int i) {
@@ -500,7 +558,7 @@ public:
         std::string name;
         if (desc.HasMember("type") && desc["type"].IsString()) type = desc["type"].GetString();
         if (desc.HasMember("name") && desc["name"].IsString()) name = desc["name"].GetString();
-        Reader reader(desc, "node '" + name + "' (" + type + ")", _problems);
+        Reader reader(desc, name, type, _problems);
         if (desc.HasMember("type") && !desc["type"].IsString())
             reader.fault("type", "is not a string; loaded as a Node");
         Node* node = create(type, reader, desc, depth);
@@ -926,20 +984,20 @@ private:
         _includes.push_back(fullPath);
         Node* node = build((*parsed.doc)["root"], depth + 1);
         _includes.pop_back();
-        playIncluded(*node, r, *parsed.doc, file);
+        playIncluded(*node, r, parsed, file);
         return node;
     }
 
     // "play": { "clip": name } or { "start": a, "end": b }, with "loop" - runs the included
     // layout's timeline on its node.
-    void playIncluded(Node& node, const Reader& r, const rapidjson::Document& doc, const std::string& file) {
+    void playIncluded(Node& node, const Reader& r, const Parsed& parsed, const std::string& file) {
         const Json* play = r.get("play");
         if (!play) return;
         if (!play->IsObject()) {
             r.fault("play", "is not an object; ignored");
             return;
         }
-        ActionTimeline* timeline = ActionTimeline::create(readTimeline(doc, file, _problems));
+        ActionTimeline* timeline = ActionTimeline::create(timelineOf(parsed, file, _problems));
         Reader p(*play, r.where() + " play", _problems);
         bool loop = true;
         p.boolean("loop", loop);
@@ -963,10 +1021,162 @@ private:
     std::vector<std::string>& _includes;
 };
 
+// --- Recipes: small trees of plain nodes and sprites, decoded once ---------------------------------
+
+// A layout made only of plain nodes and sprites with their common properties, read once from
+// its JSON without a fault: effects build the same few small layouts many times a second, and
+// a recipe builds them with the same calls in the same order as the Builder, without walking
+// the JSON again. Pictures are still looked up at each build, as the Builder does.
+struct NodeRecipe {
+    bool sprite = false;
+    std::optional<std::string> picture;  // sprites
+    TextureResType pictureType = TextureResType::LOCAL;
+    std::optional<bool> flipX, flipY;
+    std::optional<std::string> name;
+    std::optional<int> tag;
+    std::optional<Size> size;
+    std::optional<Vec2> anchor, position;
+    std::optional<float> uniformScale;
+    std::optional<Vec2> scale;
+    std::optional<float> rotation;
+    std::optional<int> opacity;
+    std::optional<Color3B> color;
+    std::optional<bool> visible, cascadeOpacity, cascadeColor;
+    std::optional<int> z;
+    std::vector<NodeRecipe> children;
+};
+
+bool recipeKey(const std::string& key) {
+    static const char* const kKeys[] = {"type",   "name",     "tag",     "size",           "anchor",
+                                        "position", "scale",  "rotation", "opacity",       "color",
+                                        "visible", "cascadeOpacity", "cascadeColor", "z", "children",
+                                        "picture", "atlas",   "frame",   "flipX",          "flipY"};
+    for (const char* known : kKeys)
+        if (key == known) return true;
+    return false;
+}
+
+template <class T>
+void readInto(bool found, const T& value, std::optional<T>& out) {
+    if (found) out = value;
+}
+
+// False when desc holds anything a recipe does not cover, or a fault: the Builder handles it.
+bool readRecipe(const Json& desc, int depth, NodeRecipe& out) {
+    if (!desc.IsObject() || depth >= LayoutLoader::kMaxDepth) return false;
+    for (const auto& member : desc.GetObject())
+        if (!recipeKey(std::string(member.name.GetString(), member.name.GetStringLength()))) return false;
+    std::string type = "Node";
+    if (desc.HasMember("type")) {
+        if (!desc["type"].IsString()) return false;
+        type = desc["type"].GetString();
+    }
+    if (type != "Node" && type != "Sprite") return false;
+    out.sprite = type == "Sprite";
+    Problems problems;
+    Reader r(desc, "", problems);
+    if (out.sprite) {
+        bool atlas = false;
+        r.boolean("atlas", atlas);
+        std::string picture;
+        if (r.string("picture", picture)) {
+            out.picture = picture;
+            out.pictureType = atlas ? TextureResType::PLIST : TextureResType::LOCAL;
+        } else if (r.string("frame", picture)) {
+            out.picture = picture;
+            out.pictureType = TextureResType::PLIST;
+        }
+        bool b = false;
+        readInto(r.boolean("flipX", b), b, out.flipX);
+        readInto(r.boolean("flipY", b), b, out.flipY);
+    } else if (desc.HasMember("picture") || desc.HasMember("frame") || desc.HasMember("flipX") ||
+               desc.HasMember("flipY") || desc.HasMember("atlas")) {
+        return false;
+    }
+    std::string name;
+    readInto(r.string("name", name), name, out.name);
+    int i = 0;
+    readInto(r.integer("tag", i, -2000000000, 2000000000), i, out.tag);
+    Size size;
+    readInto(r.size("size", size), size, out.size);
+    Vec2 v;
+    readInto(r.vec2("anchor", v), v, out.anchor);
+    readInto(r.vec2("position", v), v, out.position);
+    const Json* scale = r.get("scale");
+    float f = 1.f;
+    if (scale && scale->IsNumber())
+        readInto(r.number("scale", f), f, out.uniformScale);
+    else
+        readInto(r.vec2("scale", v), v, out.scale);
+    readInto(r.number("rotation", f), f, out.rotation);
+    readInto(r.integer("opacity", i, 0, 255), i, out.opacity);
+    Color3B color;
+    readInto(r.color3("color", color), color, out.color);
+    bool b = true;
+    readInto(r.boolean("visible", b), b, out.visible);
+    readInto(r.boolean("cascadeOpacity", b), b, out.cascadeOpacity);
+    readInto(r.boolean("cascadeColor", b), b, out.cascadeColor);
+    readInto(r.integer("z", i, -1000000, 1000000), i, out.z);
+    if (!problems.empty()) return false;
+    if (desc.HasMember("children")) {
+        const Json& children = desc["children"];
+        if (!children.IsArray() || depth + 1 >= LayoutLoader::kMaxDepth) return false;
+        for (const Json& child : children.GetArray()) {
+            out.children.emplace_back();
+            if (!readRecipe(child, depth + 1, out.children.back())) return false;
+        }
+    }
+    return true;
+}
+
+// The Builder's calls for what the recipe holds, in the Builder's order.
+Node* buildFromRecipe(const NodeRecipe& recipe) {
+    Node* node = nullptr;
+    if (recipe.sprite) {
+        Sprite* sprite = Sprite::create();
+        if (recipe.picture) sprite->setPicture(Picture::load(*recipe.picture, recipe.pictureType));
+        if (recipe.flipX) sprite->setFlippedX(*recipe.flipX);
+        if (recipe.flipY) sprite->setFlippedY(*recipe.flipY);
+        node = sprite;
+    } else {
+        node = Node::create();
+    }
+    if (recipe.name) node->setName(*recipe.name);
+    if (recipe.tag) node->setTag(*recipe.tag);
+    if (recipe.size) node->setContentSize(*recipe.size);
+    if (recipe.anchor) node->setAnchorPoint(*recipe.anchor);
+    if (recipe.position) node->setPosition(*recipe.position);
+    if (recipe.uniformScale) node->setScale(*recipe.uniformScale);
+    if (recipe.scale) node->setScale(recipe.scale->x, recipe.scale->y);
+    if (recipe.rotation) node->setRotation(*recipe.rotation);
+    if (recipe.opacity) node->setOpacity(static_cast<uint8_t>(*recipe.opacity));
+    if (recipe.color) node->setColor(*recipe.color);
+    if (recipe.visible) node->setVisible(*recipe.visible);
+    if (recipe.cascadeOpacity) node->setCascadeOpacityEnabled(*recipe.cascadeOpacity);
+    if (recipe.cascadeColor) node->setCascadeColorEnabled(*recipe.cascadeColor);
+    if (recipe.z) node->setLocalZOrder(*recipe.z);
+    for (const NodeRecipe& child : recipe.children) node->addChild(buildFromRecipe(child));
+    return node;
+}
+
+std::shared_ptr<const NodeRecipe> recipeOf(const Parsed& parsed) {
+    RecipeMemo& memo = *parsed.recipe;
+    std::lock_guard<std::mutex> lock(memo.mutex);
+    if (!memo.decided) {
+        memo.decided = true;
+        auto recipe = std::make_shared<NodeRecipe>();
+        if (readRecipe((*parsed.doc)["root"], 0, *recipe)) memo.recipe = std::move(recipe);
+    }
+    return memo.recipe;
+}
+
 Node* buildTree(const Parsed& parsed, const std::string& name, const std::string& fullPath) {
     if (!parsed.doc) {
         log("LayoutLoader: bad layout %s: %s", name.c_str(), parsed.error.c_str());
         return nullptr;
+    }
+    if (!fullPath.empty()) {
+        if (const std::shared_ptr<const NodeRecipe> recipe = recipeOf(parsed)) return buildFromRecipe(*recipe);
     }
     Problems problems;
     std::vector<std::string> includes;
@@ -983,7 +1193,7 @@ ActionTimeline* buildTimeline(const Parsed& parsed, const std::string& name) {
         return nullptr;
     }
     Problems problems;
-    ActionTimeline* timeline = ActionTimeline::create(readTimeline(*parsed.doc, name, problems));
+    ActionTimeline* timeline = ActionTimeline::create(timelineOf(parsed, name, problems));
     problems.report("timeline of", name);
     return timeline;
 }

@@ -1,6 +1,7 @@
 #include "engine/node.h"
 
 #include <algorithm>
+#include <array>
 
 #include "engine/action.h"
 #include "engine/director.h"
@@ -11,6 +12,23 @@
 
 namespace engine {
 namespace {
+
+// Calls visit(child) on a retained snapshot of children (see the header). A few children are
+// held on the stack, so entering and leaving the small trees of effects allocates nothing.
+template <class Visit>
+void forEachChildOfSnapshot(const std::vector<Node*>& children, Visit visit) {
+    constexpr std::size_t kOnStack = 8;
+    if (children.size() > kOnStack) {
+        const std::vector<RefPtr<Node>> held(children.begin(), children.end());
+        for (const auto& child : held) visit(child.get());
+        return;
+    }
+    std::array<RefPtr<Node>, kOnStack> held;
+    const std::size_t count = children.size();
+    for (std::size_t i = 0; i < count; ++i) held[i] = children[i];
+    for (std::size_t i = 0; i < count; ++i) visit(held[i].get());
+    for (std::size_t i = 0; i < count; ++i) held[i] = nullptr;  // released first to last, as a vector does
+}
 
 unsigned nextOrderOfArrival() {
     static unsigned counter = 0;  // a tie-breaker only: later arrivals draw on top
@@ -427,33 +445,38 @@ void Node::syncPause() {
 
 void Node::onEnter() {
     _running = true;
-    for (const auto& child : childrenSnapshot())
+    forEachChildOfSnapshot(_children, [this](Node* child) {
         if (child->_parent == this && !child->_running) child->onEnter();
+    });
     syncPause();
 }
 
 void Node::onEnterTransitionDidFinish() {
-    for (const auto& child : childrenSnapshot())
+    forEachChildOfSnapshot(_children, [this](Node* child) {
         if (child->_parent == this && child->_running) child->onEnterTransitionDidFinish();
+    });
 }
 
 void Node::onExitTransitionDidStart() {
-    for (const auto& child : childrenSnapshot())
+    forEachChildOfSnapshot(_children, [this](Node* child) {
         if (child->_parent == this && child->_running) child->onExitTransitionDidStart();
+    });
 }
 
 void Node::onExit() {
     _running = false;
     syncPause();
-    for (const auto& child : childrenSnapshot())
+    forEachChildOfSnapshot(_children, [this](Node* child) {
         if (child->_parent == this && child->_running) child->onExit();
+    });
 }
 
 void Node::cleanup() {
     stopAllActions();
     unscheduleAllCallbacks();
-    for (const auto& child : childrenSnapshot())
+    forEachChildOfSnapshot(_children, [this](Node* child) {
         if (child->_parent == this) child->cleanup();
+    });
 }
 
 // --- Transforms -----------------------------------------------------------------------------

@@ -32,23 +32,52 @@ Picture Picture::fromFile(const std::string& path, const Rect& rect) {
 
 Picture Picture::fromFrame(SpriteFrame* frame) {
     Picture picture;
-    if (!frame) return picture;
+    picture.assignFrame(frame);
+    return picture;
+}
+
+namespace {
+void assignFrameTo(Picture& picture, SpriteFrame* frame, const std::string* asked) {
+    picture.texture = nullptr;
     picture.frame = frame;
+    if (!frame) {
+        picture.texturePath.clear();
+        if (asked)
+            picture.name = *asked;
+        else
+            picture.name.clear();
+        picture.rect = Rect();
+        picture.rotated = false;
+        picture.offset = Vec2();
+        picture.originalSize = Size();
+        return;
+    }
     picture.texturePath = frame->getTexturePath();
-    picture.name = frame->getTexturePath();
+    picture.name = asked ? *asked : frame->getTexturePath();
     picture.rect = frame->getRect();
     picture.rotated = frame->isRotated();
     picture.offset = frame->getOffset();
     picture.originalSize = frame->getOriginalSize();
     if (picture.originalSize.width <= 0.f || picture.originalSize.height <= 0.f)
         picture.originalSize = picture.rect.size;
-    return picture;
+}
+}  // namespace
+
+void Picture::assignFrame(SpriteFrame* frame) {
+    assignFrameTo(*this, frame, nullptr);
+}
+
+void Picture::assignFrameName(const std::string& frameName) {
+    if (frameName.empty()) {
+        *this = Picture();
+        return;
+    }
+    assignFrameTo(*this, SpriteFrameCache::getInstance().getSpriteFrameByName(frameName), &frameName);
 }
 
 Picture Picture::fromFrameName(const std::string& name) {
-    if (name.empty()) return {};
-    Picture picture = fromFrame(SpriteFrameCache::getInstance().getSpriteFrameByName(name));
-    picture.name = name;
+    Picture picture;
+    picture.assignFrameName(name);
     return picture;
 }
 

@@ -75,7 +75,8 @@ void Sprite::setSpriteFrame(SpriteFrame* frame) {
     setPicture(Picture::fromFrame(frame));
 }
 void Sprite::setSpriteFrame(const std::string& name) {
-    setPicture(Picture::fromFrameName(name));
+    _picture.assignFrameName(name);
+    setContentSize(_picture.originalSize);
 }
 
 Texture2D* Sprite::getTexture() const {

@@ -19,15 +19,27 @@ namespace {
 // Frames per atlas, counted once: the atlases are content that may be missing, and a piece asks
 // for its frames every time it is selected or hinted. Counting loads the atlas; a count whose
 // atlas has since left the SpriteFrameCache loads it again.
+struct AtlasPrefixOrder {
+    using is_transparent = void;
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+        const int byPlist = a.first.compare(b.first);
+        return byPlist != 0 ? byPlist < 0 : a.second < b.second;
+    }
+};
+
 int framesInAtlas(const std::string& plist, const std::string& prefix) {
-    static std::map<std::string, int> counts;
-    const std::string key = plist + "|" + prefix;
+    static std::map<std::pair<std::string, std::string>, int, AtlasPrefixOrder> counts;
+    const std::pair<const std::string&, const std::string&> key(plist, prefix);
     auto found = counts.find(key);
     if (found != counts.end() &&
         (found->second == 0 || engine::SpriteFrameCache::getInstance().isSpriteFramesWithFileLoaded(plist)))
         return found->second;
     const int count = static_cast<int>(Res::createFramesWithPList(plist, prefix).size());
-    counts[key] = count;
+    if (found != counts.end())
+        found->second = count;
+    else
+        counts.emplace(std::make_pair(plist, prefix), count);
     return count;
 }
 
@@ -131,6 +143,13 @@ void BoardSprite::setPicture(const std::string& picture) {
     // picture is looked up again, since its atlas may have been loaded since.
     if (picture == _pictureName && (showsImage() || picture.empty())) return;
     _pictureName = picture;
+    if (engine::SpriteFrameCache::getInstance().hasSpriteFrame(picture)) {
+        // In place: a piece stepping through its atlas frames allocates nothing.
+        const engine::Size size = getContentSize();
+        engine::Sprite::setSpriteFrame(picture);
+        setContentSize(size);
+        return;
+    }
     show(pictureNamed(picture));
 }
 
@@ -177,6 +196,12 @@ void BoardSprite::loopFrames(const std::string& plist, const std::string& prefix
                              float pause, int tag) {
     const int frames = framesInAtlas(plist, prefix);
     showFirstFrame(prefix);
+    FrameLoop& last = _frameLoop;
+    if (last.action && !last.action->isRunning() && last.plist == plist && last.prefix == prefix &&
+        last.frameDelay == frameDelay && last.pause == pause && last.tag == tag && last.frames == frames) {
+        runAction(last.action.get());
+        return;
+    }
     // One run shows frames 2..n, then frame 1 again, each after frameDelay, then waits pause.
     // A missing atlas keeps the first frame but still runs, so that the animation can be stopped.
     std::vector<engine::FiniteTimeAction*> steps;
@@ -190,6 +215,7 @@ void BoardSprite::loopFrames(const std::string& plist, const std::string& prefix
     auto* loop = engine::RepeatForever::create(engine::Sequence::create(steps));
     loop->setTag(tag);
     runAction(loop);
+    last = {loop, plist, prefix, frameDelay, pause, tag, frames};
 }
 
 BoardSprite* playFramesOnce(engine::Node* parent, const std::string& plist, const std::string& prefix,

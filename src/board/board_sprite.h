@@ -55,6 +55,18 @@ private:
     void show(const engine::Picture& picture);  // keeps the content size the board gave the node
 
     std::string _pictureName;
+    // The last frame loop built, run again when the same loop is asked for once it has stopped:
+    // a hinted piece is hinted again every few seconds.
+    struct FrameLoop {
+        engine::RefPtr<engine::Action> action;
+        std::string plist;
+        std::string prefix;
+        float frameDelay = 0.f;
+        float pause = 0.f;
+        int tag = 0;
+        int frames = 0;
+    };
+    FrameLoop _frameLoop;
 };
 
 // Removes the child of that name if there is one (quietly: most calls find none).

@@ -4,10 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <typeinfo>
 
 #include "engine/action_timeline.h"
 #include "engine/layout_loader.h"
 #include "engine/ref.h"
+#include "engine/sprite.h"
 #include "ui/base_ui.h"
 #include "ui/window_fixture.h"
 
@@ -144,5 +150,56 @@ INSTANTIATE_TEST_SUITE_P(
             {{46, "PV_star1", "starShine1"}, {56, "PV_star2", "starShine2"}, {66, "PV_star3", "starShine3"}}},
         TimelineNeeds{"pellmoorUI/FailUIAnimotion.csb", 18, {{13, "UI", ""}, {17, "UI", ""}}},
         TimelineNeeds{"pellmoorUI/StarGameUIAnimotion.csb", 1, {}}));
+
+// Small layouts of nodes and sprites are decoded once and built from that afterwards; every
+// shipped layout must come out the same as the tree the loader builds from the file's JSON.
+void describe(const Node& node, std::ostream& out, int depth) {
+    out << std::string(static_cast<std::size_t>(depth) * 2, ' ') << typeid(node).name() << " '" << node.getName()
+        << "' tag " << node.getTag() << " size " << node.getContentSize().width << "x"
+        << node.getContentSize().height << " anchor " << node.getAnchorPoint().x << "," << node.getAnchorPoint().y
+        << " at " << node.getPosition().x << "," << node.getPosition().y << " scale " << node.getScaleX() << ","
+        << node.getScaleY() << " rot " << node.getRotation() << " opacity " << int(node.getOpacity()) << "/"
+        << int(node.getDisplayedOpacity()) << " color " << int(node.getColor().r) << "," << int(node.getColor().g)
+        << "," << int(node.getColor().b) << " visible " << node.isVisible() << " cascade "
+        << node.isCascadeOpacityEnabled() << node.isCascadeColorEnabled() << " z " << node.getLocalZOrder()
+        << " actions " << node.getNumberOfRunningActions();
+    if (const auto* sprite = dynamic_cast<const Sprite*>(&node)) {
+        const Picture& p = sprite->getPicture();
+        out << " picture '" << p.name << "' '" << p.texturePath << "' " << p.rect.origin.x << "," << p.rect.origin.y
+            << "," << p.rect.size.width << "," << p.rect.size.height << " rotated " << p.rotated << " original "
+            << p.originalSize.width << "x" << p.originalSize.height << " flip " << sprite->isFlippedX()
+            << sprite->isFlippedY();
+    }
+    out << "\n";
+    for (const Node* child : node.getChildren()) describe(*child, out, depth + 1);
+}
+
+std::string described(const Node* node) {
+    if (!node) return "(none)";
+    std::ostringstream out;
+    describe(*node, out, 0);
+    return out.str();
+}
+
+class LayoutBuildTest : public testsupport::WindowTest {};
+
+TEST_F(LayoutBuildTest, EveryShippedLayoutBuildsAgainAsItsJsonDescribes) {
+    namespace fs = std::filesystem;
+    int layouts = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(PELLMOOR_RESOURCES_DIR)) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".csb") continue;
+        const std::string path = fs::relative(entry.path(), PELLMOOR_RESOURCES_DIR).generic_string();
+        std::ifstream file(entry.path(), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        const RefPtr<Node> fromJson(LayoutLoader::createNodeFromData(bytes.data(), bytes.size(), path));
+        const std::string expected = described(fromJson.get());
+        for (int build = 0; build < 2; ++build) {  // the first build decides, the second reuses
+            const RefPtr<Node> built(LayoutLoader::createNode(path));
+            EXPECT_EQ(described(built.get()), expected) << path << ", build " << build + 1;
+        }
+        ++layouts;
+    }
+    EXPECT_GT(layouts, 0) << "no layouts under " << PELLMOOR_RESOURCES_DIR;
+}
 
 }  // namespace

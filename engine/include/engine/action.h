@@ -49,6 +49,7 @@ public:
     int getTag() const { return _tag; }
     void setTag(int tag) { _tag = tag; }
     virtual std::string getDescription() const;  // for logs
+    bool isRunning() const { return _managed; }  // added to an action manager and not yet removed
 
 protected:
     Action() = default;

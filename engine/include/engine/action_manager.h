@@ -59,6 +59,9 @@ private:
     Element* find(const Node* target) const;
     uint64_t currentUpdate() const;
     void removeAt(Element& element, std::size_t index);
+    Element* addElement(Node* target, bool paused);
+    void forgetTarget(const Node* target);
+    void retireElement(std::size_t index);
     void eraseElementIfEmpty(Element* element);
     void compact();
 
@@ -68,6 +71,10 @@ private:
     bool _needsCompact = false;
     std::vector<std::unique_ptr<Element>> _elements;
     std::unordered_map<const Node*, Element*> _byTarget;
+    // Elements and map entries of targets that lost their last action, kept for the next
+    // target: nodes start and finish actions every frame, and this way none of it allocates.
+    std::vector<std::unique_ptr<Element>> _spareElements;
+    std::vector<std::unordered_map<const Node*, Element*>::node_type> _spareKeys;
 };
 
 }  // namespace engine

@@ -150,10 +150,12 @@ public:
 
     // --- Call-backs ----------------------------------------------------------------------------
     void setFrameEventCallFunc(const std::function<void(Frame*)>& listener) {
-        _frameEventListener = listener;
+        _frameEventListener = listener ? std::make_shared<const std::function<void(Frame*)>>(listener) : nullptr;
     }
     void clearFrameEventCallFunc() { _frameEventListener = nullptr; }
-    void setLastFrameCallFunc(const std::function<void()>& listener) { _lastFrameListener = listener; }
+    void setLastFrameCallFunc(const std::function<void()>& listener) {
+        _lastFrameListener = listener ? std::make_shared<const std::function<void()>>(listener) : nullptr;
+    }
     void clearLastFrameCallFunc() { _lastFrameListener = nullptr; }
 
     // --- Action --------------------------------------------------------------------------------
@@ -194,8 +196,10 @@ private:
     long _reached = -1;        // frames reached since the range began, minus one
     unsigned _generation = 0;  // grows with every jump, so call-backs that jump are noticed
 
-    std::function<void(Frame*)> _frameEventListener;
-    std::function<void()> _lastFrameListener;
+    // Shared, so that a call-back that replaces itself while it runs is kept alive without
+    // copying it at every frame event.
+    std::shared_ptr<const std::function<void(Frame*)>> _frameEventListener;
+    std::shared_ptr<const std::function<void()>> _lastFrameListener;
 };
 
 }  // namespace engine

@@ -268,6 +268,9 @@ private:
     // Written by the event dispatcher while it orders scene-graph listeners.
     unsigned _dispatchStamp = 0;
     int _dispatchOrder = 0;
+    // Listeners registered with this node: most nodes have none, and entering, leaving and
+    // destroying them need not look through every listener then.
+    unsigned _listenerCount = 0;
 };
 
 // --- Member call-back helpers (templates) ------------------------------------------------------

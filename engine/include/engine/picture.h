@@ -43,6 +43,11 @@ struct Picture {
     static Picture load(const std::string& name, TextureResType type);  // file or frame by type
     static Picture fromTexture(Texture2D* texture);                     // the whole texture
 
+    // The same as fromFrame / fromFrameName, but in place: the strings keep their storage, so a
+    // sprite stepping through the frames of an atlas allocates nothing.
+    void assignFrame(SpriteFrame* frame);
+    void assignFrameName(const std::string& frameName);
+
     // A sprite frame showing the same thing (for Animate's restore), or null for no texture.
     SpriteFrame* toSpriteFrame() const;
 };
