@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "foundation/global.h"
-#include "touch_trace.h"
 #include "robot/touch_trace.h"
 
 namespace {

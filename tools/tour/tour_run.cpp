@@ -319,7 +319,8 @@ private:
         toMap(1);
         windowStop("settings_map", [] { PublicPopWin::showSettingWin(nullptr); });
         // The store's tabs (gold, energy, experience, props) and the props' second page.
-        for (const auto& [tab, page] : {std::pair{1, 1}, {2, 1}, {3, 1}, {4, 1}, {4, 2}}) {
+        for (const std::pair<int, int>& shown : {std::pair{1, 1}, {2, 1}, {3, 1}, {4, 1}, {4, 2}}) {
+            const int tab = shown.first, page = shown.second;  // named copies, so the stop's lambda can take them
             const std::string name = tab == 1 ? "store" : "store_tab_" + std::to_string(tab) + (page == 2 ? "_page_2" : "");
             windowStop(name, [tab, page] {
                 auto* store = dynamic_cast<PopStoreWin*>(PublicPopWin::showStoreWin(nullptr));
