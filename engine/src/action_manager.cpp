@@ -65,6 +65,10 @@ ActionManager::Element* ActionManager::addElement(Node* target, bool paused) {
         fresh = std::move(_spareElements.back());
         _spareElements.pop_back();
     }
+    if (fresh->actions.capacity() == 0 && !_spareActionStorage.empty()) {
+        fresh->actions.swap(_spareActionStorage.back());
+        _spareActionStorage.pop_back();
+    }
     fresh->target = target;
     fresh->paused = paused;
     Element* element = fresh.get();
@@ -130,6 +134,15 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     dying.swap(element->actions);
     element->target = nullptr;
     eraseElementIfEmpty(element);
+    dying.clear();  // the release may call back into this manager
+    keepActionStorage(std::move(dying));
+}
+
+void ActionManager::keepActionStorage(std::vector<RefPtr<Action>>&& storage) {
+    // A piece whose actions are all stopped and started again (a hint shown anew) then finds
+    // the storage of its last list instead of allocating a new one.
+    constexpr std::size_t kKept = 64;
+    if (storage.capacity() > 0 && _spareActionStorage.size() < kKept) _spareActionStorage.push_back(std::move(storage));
 }
 
 void ActionManager::removeAllActions() {

@@ -1,6 +1,8 @@
 #include "board/map_grid.h"
 
 #include <algorithm>
+#include <array>
+#include <string>
 
 #include "foundation/sound_mgr.h"
 #include "board/grid_fence.h"
@@ -563,6 +565,19 @@ void MapGrid::onKilled(int type, int count) {
 
 // --- Hint and selection ---------------------------------------------------------------------------
 
+namespace {
+// The animation atlas of a plain piece (ids 1..5), spelt once: the hint comes back every few
+// seconds on a still board, and a still board's frames allocate nothing.
+const std::string& pieceAtlas(int id) {
+    static const std::array<std::string, 6> atlases = [] {
+        std::array<std::string, 6> names;
+        for (std::size_t i = 0; i < names.size(); ++i) names[i] = "res/item_" + std::to_string(i) + ".plist";
+        return names;
+    }();
+    return atlases[static_cast<std::size_t>(std::clamp(id, 0, 5))];
+}
+}  // namespace
+
 void MapGrid::highlight(int slot) {
     if (slot < 0 || slot > 2) return;
     if (item && item->getItemId() < 6 && item->getBuff() != BUFF_COLOR &&
@@ -573,14 +588,25 @@ void MapGrid::highlight(int slot) {
         view->setPosition(board::kCellSize / 2.f, board::kCellSize / 2.f);
         view->setOpacity(255);
         const std::string id = std::to_string(item->getItemId());
-        view->loopFrames("res/item_" + id + ".plist", "item_" + id + "_", 0.1f, 0.f, MapItem::kTagHint);
+        view->loopFrames(pieceAtlas(item->getItemId()), "item_" + id + "_", 0.1f, 0.f, MapItem::kTagHint);
     }
+    engine::Node*& shown = board->hintNodes[static_cast<std::size_t>(slot)];
     const std::string name = "grid_board_" + std::to_string(slot);
+    // The same hint shown again over a board that has not moved: its border starts over where it
+    // stands, as a new one would, without building the layout again.
+    if (shown && shown->getParent() == board->effectLayer && board->effectLayer->getChildByName(name) == shown) {
+        if (engine::ActionTimeline* timeline = timelineOf(shown)) {
+            shown->setPosition(getPosition());
+            board->effectLayer->reorderChild(shown, 0);  // drawn last among equals, as a new one
+            timeline->gotoFrameAndPlay(0, true);
+            return;
+        }
+    }
     removeNamedChild(board->effectLayer, name);
     engine::Node* border = loopLayout("export/item/grid_border.csb");
     border->setPosition(getPosition());
     board->effectLayer->addChild(border, 0, name);
-    board->hintNodes[static_cast<std::size_t>(slot)] = border;
+    shown = border;
 }
 
 void MapGrid::setSelected(bool selected) {
@@ -598,7 +624,7 @@ void MapGrid::setSelected(bool selected) {
                 view->stopActionByTag(MapItem::kTagSelection);
                 view->stopActionByTag(MapItem::kTagHint);
                 const std::string id = std::to_string(item->getItemId());
-                view->loopFrames("res/item_" + id + ".plist", "item_" + id + "_", 0.1f, 0.f,
+                view->loopFrames(pieceAtlas(item->getItemId()), "item_" + id + "_", 0.1f, 0.f,
                                  MapItem::kTagSelection);
             }
         }

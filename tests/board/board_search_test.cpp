@@ -6,12 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "board/board_sprite.h"
 #include "board/map_board.h"
 #include "board/map_grid.h"
 #include "board/map_item.h"
 #include "boards.h"
 #include "support/board_fixture.h"
 #include "support/director_helpers.h"
+
+#include "engine/action_timeline.h"
 
 using boards::kNoMove;
 using testsupport::advanceSeconds;
@@ -147,6 +150,43 @@ TEST_F(BoardSearchTest, HintAfterSixSecondsAndEverySixSecondsRemovedBySwap) {
     EXPECT_EQ(board->state().hintNodes[0], nullptr);
     EXPECT_EQ(board->state().effectLayer->getChildByName("grid_board_0"), nullptr);
     EXPECT_EQ(piece(9)->viewNode->getActionByTag(MapItem::kTagHint), nullptr);
+}
+
+TEST_F(BoardSearchTest, AHintShownAgainHasOneBorderPerSlotAtItsCellPlayingFromItsStart) {
+    layOut(boards::kQuiet);
+    board->resetNochangeCnt();
+    advanceSeconds(6.1);
+    engine::Node* border = board->state().hintNodes[0];
+    ASSERT_NE(border, nullptr);
+    advanceSeconds(0.5);  // the border's animation has moved on
+    engine::ActionTimeline* timeline = timelineOf(border);
+    ASSERT_NE(timeline, nullptr);
+    ASSERT_GT(timeline->getCurrentFrame(), 0);
+
+    auto bordersNamed = [this](const std::string& name) {
+        int n = 0;
+        for (engine::Node* child : board->state().effectLayer->getChildren()) n += child->getName() == name;
+        return n;
+    };
+    struct Shown {
+        int cell;
+        const char* what;
+    };
+    const Shown again[] = {{0, "the same cell"}, {5, "another cell"}};
+    for (const Shown& s : again) {
+        cell(s.cell)->highlight(0);
+        engine::Node* now = board->state().hintNodes[0];
+        ASSERT_NE(now, nullptr) << s.what;
+        EXPECT_EQ(bordersNamed("grid_board_0"), 1) << s.what << ": one border for the slot";
+        EXPECT_EQ(board->state().effectLayer->getChildByName("grid_board_0"), now) << s.what;
+        EXPECT_EQ(now->getPosition(), cell(s.cell)->getPosition()) << s.what << ": the border stands on its cell";
+        ASSERT_NE(timelineOf(now), nullptr) << s.what;
+        EXPECT_EQ(timelineOf(now)->getCurrentFrame(), 0) << s.what << ": its animation starts over";
+        EXPECT_TRUE(timelineOf(now)->isPlaying()) << s.what;
+        EXPECT_NE(piece(s.cell)->viewNode->getActionByTag(MapItem::kTagHint), nullptr) << s.what;
+        advanceSeconds(0.5);
+        EXPECT_GT(timelineOf(now)->getCurrentFrame(), 0) << s.what << ": and plays on";
+    }
 }
 
 TEST_F(BoardSearchTest, SelectionAnimationAndHintDoNotMix) {

@@ -63,6 +63,7 @@ private:
     void forgetTarget(const Node* target);
     void retireElement(std::size_t index);
     void eraseElementIfEmpty(Element* element);
+    void keepActionStorage(std::vector<RefPtr<Action>>&& storage);  // for the next target that starts empty
     void compact();
 
     const Scheduler* _scheduler;
@@ -74,6 +75,7 @@ private:
     // Elements and map entries of targets that lost their last action, kept for the next
     // target: nodes start and finish actions every frame, and this way none of it allocates.
     std::vector<std::unique_ptr<Element>> _spareElements;
+    std::vector<std::vector<RefPtr<Action>>> _spareActionStorage;  // emptied action lists, kept for reuse
     std::vector<std::unordered_map<const Node*, Element*>::node_type> _spareKeys;
 };
 
