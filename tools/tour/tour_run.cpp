@@ -1,5 +1,6 @@
 #include "tour_run.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -155,10 +156,7 @@ public:
 
     void all() {
         loading();
-        // A new player first: the guides, then levels won for their awards, while the profile
-        // has no later stars.
-        tutorials();
-        wins();
+        newPlayer();
         stories();
         maps();
         for (int chapter = 1; chapter <= 4; ++chapter) levelWindows(chapter);
@@ -384,25 +382,36 @@ private:
         windowStop("offer_wushuang_2", [] { PublicPopWin::showWuShuangWin(2); });
     }
 
-    // A new player's guides: the first game's on the map, then each kind of step of the level
-    // guide, reached by playing the guided level with the robot's touches up to that step.
-    void tutorials() {
+    // A new player, level after level while the profile has no later stars: the first game's
+    // guide on the map, each kind of step of the level guide, and the award and victory windows
+    // of levels won for the first time.
+    void newPlayer() {
         Global::changeScene(1, 1);
         frames(kSettleFrames * 2);
         if (wanted("map_1_new")) stop("map_1_new");
-        for (const auto& [level, steps] : kGuideSteps) {
-            bool any = false;
-            for (int step : steps) any = any || wanted(guideStopName(level, step));
-            if (!any) continue;
-            starsUpTo(level - 1, 1);
-            if (!toBattle(level)) {
-                _reports.push_back({guideStopName(level, steps.front()), "", {{"battle", "the board never took touches"}}});
-                continue;
-            }
-            std::unique_ptr<Player> player = makeBotPlayer(makeGameSpec(1, level, 0));
-            for (int step : steps) guideStep(*player, level, step);
-            toMap(1);
+        std::set<int> levels(std::begin(kWonLevels), std::end(kWonLevels));
+        for (const auto& guided : kGuideSteps) levels.insert(guided.first);
+        for (int level : levels) {
+            for (const auto& [guided, steps] : kGuideSteps)
+                if (guided == level) guideSteps(level, steps);
+            if (std::find(std::begin(kWonLevels), std::end(kWonLevels), level) != std::end(kWonLevels)) win(level);
         }
+    }
+
+    // Each kind of step of the level guide, reached by playing the guided level with the robot's
+    // touches up to that step; the level is left unfinished.
+    void guideSteps(int level, const std::vector<int>& steps) {
+        bool any = false;
+        for (int step : steps) any = any || wanted(guideStopName(level, step));
+        if (!any) return;
+        starsUpTo(level - 1, 1);
+        if (!toBattle(level)) {
+            _reports.push_back({guideStopName(level, steps.front()), "", {{"battle", "the board never took touches"}}});
+            return;
+        }
+        std::unique_ptr<Player> player = makeBotPlayer(makeGameSpec(1, level, 0));
+        for (int step : steps) guideStep(*player, level, step);
+        toMap(1);
     }
 
     static std::string guideStopName(int level, int step) {
@@ -429,16 +438,14 @@ private:
 
     // The robot wins the level (a new board for each attempt) and the award and victory windows
     // of that win are taken as they open.
-    void wins() {
-        for (int level : kWonLevels) {
-            const std::string c = levelName(level);
-            if (!wanted("award_first_" + c) && !wanted("award_stars_" + c) && !wanted("victory_" + c)) continue;
-            starsUpTo(level - 1, 1);
-            bool won = false;
-            for (int attempt = 0; attempt < kWinAttempts && !won; ++attempt) won = winLevel(level, attempt);
-            if (!won)
-                _reports.push_back({"victory_" + c, "", {{"battle", "the robot did not win the level in " + std::to_string(kWinAttempts) + " attempts"}}});
-        }
+    void win(int level) {
+        const std::string c = levelName(level);
+        if (!wanted("award_first_" + c) && !wanted("award_stars_" + c) && !wanted("victory_" + c)) return;
+        starsUpTo(level - 1, 1);
+        bool won = false;
+        for (int attempt = 0; attempt < kWinAttempts && !won; ++attempt) won = winLevel(level, attempt);
+        if (!won)
+            _reports.push_back({"victory_" + c, "", {{"battle", "the robot did not win the level in " + std::to_string(kWinAttempts) + " attempts"}}});
     }
 
     bool winLevel(int level, int attempt) {
