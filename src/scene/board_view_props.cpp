@@ -33,7 +33,7 @@ void BoardView::showPropsUI() {
         const int count = profile->getPropsCnt(prop);
         showHudWidget(propName("props_plus_", prop, ""), count <= 0);
         showHudWidget(propName("props", prop, "_num"), count > 0);
-        if (count > 0) setHudValue(propName("props", prop, "_num"), std::to_string(count));
+        if (count > 0) setHudValue(propName("props", prop, "_count"), std::to_string(count));
     }
 }
 
@@ -91,7 +91,7 @@ void BoardView::onPropButton(int prop) {
         return;
     }
     if (prop <= 3) SoundMgr::getInstance()->playSound(kSoundLaunchProp);
-    setHudValue(propName("props", prop, "_num"), std::to_string(profile->getPropsCnt(prop)));
+    setHudValue(propName("props", prop, "_count"), std::to_string(profile->getPropsCnt(prop)));
     ++uses;
     _propInUse = true;
     if (prop == 2 || prop == 4) {
@@ -153,7 +153,7 @@ void BoardView::onBoughtProp(int idAndCount) {
     if (prop < 1 || prop > kPropCount) return;
     showHudWidget(propName("props_plus_", prop, ""), false);
     showHudWidget(propName("props", prop, "_num"), true);
-    setHudValue(propName("props", prop, "_num"), std::to_string(UserData::getInstance()->getPropsCnt(prop)));
+    setHudValue(propName("props", prop, "_count"), std::to_string(UserData::getInstance()->getPropsCnt(prop)));
     Sprite* done = Sprite::create("UItex/board/buyPropSuccess.png");
     done->setPosition(kTipPoint);
     addChild(done, 2);

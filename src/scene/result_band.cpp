@@ -21,7 +21,7 @@ constexpr float kIconX = -170.f;
 constexpr float kTextX = -140.f;
 constexpr float kIconHeight = 30.f;
 const Color4B kInk(60, 38, 24, 255);    // dark brown on the cream band
-const Color4B kDone(24, 100, 36, 255);  // dark green: the target is met
+const Color4B kDone(16, 76, 26, 255);   // dark green: the target is met
 
 Text* bandText(Node* panel, const std::string& words, float size, const Color4B& colour, float x, float y,
                const Vec2& anchor) {

@@ -110,7 +110,8 @@ INSTANTIATE_TEST_SUITE_P(
                                                       numbered("props_", "_btn"),
                                                       numbered("prop_"),
                                                       numbered("props_plus_"),
-                                                      numbered("props", "_num")})},
+                                                      numbered("props", "_num"),
+                                                      numbered("props", "_count")})},
         LayoutNames{"pellmoorUI/NewGuideNode.csb", {"girl"}},
         LayoutNames{"export/dialog/leftDramaAnimotion.csb", {"layer", "role", "name_txt", "drama_txt"}},
         LayoutNames{"export/dialog/rightDramaAnimotion.csb", {"layer", "role", "name_txt", "drama_txt"}}));

@@ -282,7 +282,7 @@ TEST_P(PropWindowTest, ThreeForGoldWithExactlyThePriceAndTheGoldPackWithLess) {
         }
     }
     // The battle shows what was bought on the prop's button.
-    EXPECT_EQ(Global::boardView->getValue("props" + std::to_string(p.prop) + "_num"), "3");
+    EXPECT_EQ(Global::boardView->getValue("props" + std::to_string(p.prop) + "_count"), "3");
 }
 
 INSTANTIATE_TEST_SUITE_P(GoldProps, PropWindowTest,

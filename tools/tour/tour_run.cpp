@@ -1,9 +1,12 @@
 #include "tour_run.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <memory>
+#include <set>
+#include <utility>
 #include <sys/stat.h>
 
 #include "app/game_application.h"
@@ -14,6 +17,7 @@
 #include "data/sys_map.h"
 #include "desktop_dialogs.h"
 #include "engine/button.h"
+#include "engine/clipping_node.h"
 #include "engine/clock.h"
 #include "engine/director.h"
 #include "engine/file_utils.h"
@@ -22,10 +26,17 @@
 #include "engine/scene.h"
 #include "engine/sdl_platform.h"
 #include "engine/texture.h"
+#include "guide/new_guide_item.h"
 #include "guide/new_guild.h"
 #include "player/user_data.h"
 #include "robot/auto_player.h"
+#include "robot/bot_player.h"
+#include "robot/game_spec.h"
+#include "robot/touch.h"
 #include "scene/board_view.h"
+#include "scene/failed_pop_win.h"
+#include "scene/first_pass_pop_win.h"
+#include "scene/victory_pop_win.h"
 #include "scene/target_pop_win.h"
 #include "ui/economy_types.h"
 #include "ui/pop_store_win.h"
@@ -46,6 +57,17 @@ constexpr int kLoadingFrames = 60 * 60;   // the loading screen's images at most
 constexpr int kBoardFrames = 60 * 20;     // a battle's start (target window, countdown) at most
 // The target window's fly-in with its elastic settle, short of the second it stays.
 constexpr int kTargetFlyInFrames = static_cast<int>(TargetPopWin::kFlyInSeconds * 60.f) + 12;
+constexpr int kWinFrames = 60 * 60 * 6;    // a robot's win of a level takes a few minutes of play at most
+constexpr int kWinAttempts = 3;           // boards a level is tried on before its win is given up
+constexpr int kGuideFrames = 60 * 90;     // from a guided level's start to the last step it shows
+// The levels won by the robot for their award and victory windows: a normal and a timed level
+// of the first chapter and one level of each other chapter.
+constexpr int kWonLevels[] = {5, 9, 16, 30, 45};
+// The steps of the level guide shown by the tour, one of each kind the script has: a swap with
+// its lit cells (1-1), a release with a lit strip (1-1), the boss's first attack holding the game
+// (1-2), the two framed holes over the enemy board (1-4), a tap on a booster (1-4) and a release
+// that holds a timed level's clock (1-9).
+const std::pair<int, std::vector<int>> kGuideSteps[] = {{1, {1, 2}}, {2, {1}}, {4, {1, 3}}, {9, {1}}};
 constexpr int kFirstLevel[5] = {0, 1, 11, 23, 38};
 constexpr int kLastLevel[5] = {0, 10, 22, 37, 52};
 
@@ -63,6 +85,21 @@ NewGuild* shownGuide(Node* root) {
     for (Node* child : root->getChildren())
         if (NewGuild* found = shownGuide(child)) return found;
     return nullptr;
+}
+
+// A node is on screen when it and every parent are visible and not faded out.
+bool shownOnScreen(Node* node) {
+    for (Node* n = node; n; n = n->getParent())
+        if (!n->isVisible()) return false;
+    return node->getDisplayedOpacity() > 0;
+}
+
+// Mean brightness of a frame's pixels, 0..255.
+double meanBrightness(const sdl::FrameImage& frame) {
+    double sum = 0.0;
+    for (std::size_t i = 0; i + 3 < frame.rgba.size(); i += 4)
+        sum += (frame.rgba[i] + frame.rgba[i + 1] + frame.rgba[i + 2]) / 3.0;
+    return frame.rgba.empty() ? 0.0 : sum / static_cast<double>(frame.rgba.size() / 4);
 }
 
 std::string levelName(int level) {
@@ -119,6 +156,7 @@ public:
 
     void all() {
         loading();
+        newPlayer();
         stories();
         maps();
         for (int chapter = 1; chapter <= 4; ++chapter) levelWindows(chapter);
@@ -126,7 +164,6 @@ public:
         battleMoves();
         systemWindows();
         offers();
-        tutorials();
     }
 
 private:
@@ -159,8 +196,8 @@ private:
     }
     // The battle of level, until its board takes touches (the target window and the countdown
     // are over). False when it never got there.
-    bool toBattle(int level) {
-        seedRandom(static_cast<uint64_t>(level));
+    bool toBattle(int level, int attempt = 0) {
+        seedRandom(static_cast<uint64_t>(level + 1000 * attempt));
         Global::setCurrMapId(level);
         Global::changeScene(2, 0);
         frames(1);
@@ -203,10 +240,6 @@ private:
     }
 
     void maps() {
-        profile()->isFirstEnterGame = true;  // the stories' visit to the map has used it up
-        Global::changeScene(1, 1);
-        frames(kSettleFrames * 2);
-        if (wanted("map_1_new")) stop("map_1_new");  // a new player: the first game's guide
         for (int chapter = 1; chapter <= 4; ++chapter) {
             starsUpTo(kLastLevel[chapter] - 3, 2);
             toMap(chapter);
@@ -234,12 +267,12 @@ private:
     }
 
     // Battles and their windows: the target window as it flies in, the board mid-game, the
-    // award, victory, continue and failure windows over it.
+    // continue and failure windows over it.
     void battles() {
         for (int level : {5, 9, 10, 16, 30, 45, 52}) {
             const std::string c = levelName(level);
             bool anyWindow = false;
-            for (const char* window : {"award_first_", "award_stars_", "victory_", "continue_", "failure_", "settings_battle_"})
+            for (const char* window : {"continue_", "failure_", "settings_battle_"})
                 anyWindow = anyWindow || wanted(window + c);
             if (!wanted("battle_" + c) && !anyWindow && !wanted("target_" + c) && !wanted("win_overlay_" + c))
                 continue;
@@ -252,10 +285,6 @@ private:
             if (wanted("battle_" + c)) stop("battle_" + c);
             if (level == 5 && wanted("win_overlay_" + c)) winOverlay("win_overlay_" + c);
             if (!anyWindow) continue;
-            profile()->setMapStar(level, 2);
-            windowStop("award_first_" + c, [] { PublicPopWin::showFirstPassWin(1); });
-            windowStop("award_stars_" + c, [] { PublicPopWin::showFirstPassWin(2); });
-            windowStop("victory_" + c, [] { PublicPopWin::showVictoryWin(nullptr); });
             windowStop("continue_" + c, [] { PublicPopWin::showContinuePlayWin(nullptr, true); });
             windowStop("failure_" + c, [] { PublicPopWin::showFailWin(nullptr); });
             windowStop("settings_battle_" + c, [] { PublicPopWin::showSettingWin(nullptr); });
@@ -354,18 +383,113 @@ private:
         windowStop("offer_wushuang_2", [] { PublicPopWin::showWuShuangWin(2); });
     }
 
-    // One stop per kind of guide step: a swap (1-1), a tap on a control (1-4), a release (1-9).
-    void tutorials() {
-        for (int level : {1, 4, 9}) {
-            const std::string name = "tutorial_" + levelName(level);
-            if (!wanted(name)) continue;
-            for (int l = level; l <= 52; ++l) profile()->setMapStar(l, 0);
-            starsUpTo(level - 1, 1);
-            toBattle(level);
-            until([] { return shownGuide(scene()) != nullptr; }, 60 * 60);
-            frames(30);
-            stop(name);
+    // A new player, level after level while the profile has no later stars: the first game's
+    // guide on the map, each kind of step of the level guide, and the award and victory windows
+    // of levels won for the first time.
+    void newPlayer() {
+        Global::changeScene(1, 1);
+        frames(kSettleFrames * 2);
+        if (wanted("map_1_new")) stop("map_1_new");
+        std::set<int> levels(std::begin(kWonLevels), std::end(kWonLevels));
+        for (const auto& guided : kGuideSteps) levels.insert(guided.first);
+        for (int level : levels) {
+            for (const auto& [guided, steps] : kGuideSteps)
+                if (guided == level) guideSteps(level, steps);
+            if (std::find(std::begin(kWonLevels), std::end(kWonLevels), level) != std::end(kWonLevels)) win(level);
         }
+    }
+
+    // Each kind of step of the level guide, reached by playing the guided level with the robot's
+    // touches up to that step; the level is left unfinished.
+    void guideSteps(int level, const std::vector<int>& steps) {
+        bool any = false;
+        for (int step : steps) any = any || wanted(guideStopName(level, step));
+        if (!any) return;
+        starsUpTo(level - 1, 1);
+        if (!toBattle(level)) {
+            _reports.push_back({guideStopName(level, steps.front()), "", {{"battle", "the board never took touches"}}});
+            return;
+        }
+        std::unique_ptr<Player> player = makeBotPlayer(makeGameSpec(1, level, 0));
+        for (int step : steps) guideStep(*player, level, step);
+        toMap(1);
+    }
+
+    static std::string guideStopName(int level, int step) {
+        return "tutorial_" + levelName(level) + "_step_" + std::to_string(step);
+    }
+
+    // Plays on until the guide shows step `step`, then takes its stop.
+    void guideStep(Player& player, int level, int step) {
+        const std::string name = guideStopName(level, step);
+        auto shown = [step] {
+            NewGuild* guide = shownGuide(scene());
+            if (!guide) return false;
+            const auto& steps = guide->stepsOf(guide->getLevel());
+            return step <= static_cast<int>(steps.size()) &&
+                   guide->getCurrentItem() == steps[static_cast<std::size_t>(step - 1)].get();
+        };
+        if (!playUntil(player, shown, kGuideFrames)) {
+            _reports.push_back({name, "", {{"guide", "step " + std::to_string(step) + " of the level's guide never showed"}}});
+            return;
+        }
+        frames(30);  // the finger's first slide
+        if (wanted(name)) stop(name);
+    }
+
+    // The robot wins the level (a new board for each attempt) and the award and victory windows
+    // of that win are taken as they open.
+    void win(int level) {
+        const std::string c = levelName(level);
+        if (!wanted("award_first_" + c) && !wanted("award_stars_" + c) && !wanted("victory_" + c)) return;
+        starsUpTo(level - 1, 1);
+        bool won = false;
+        for (int attempt = 0; attempt < kWinAttempts && !won; ++attempt) won = winLevel(level, attempt);
+        if (!won)
+            _reports.push_back({"victory_" + c, "", {{"battle", "the robot did not win the level in " + std::to_string(kWinAttempts) + " attempts"}}});
+    }
+
+    bool winLevel(int level, int attempt) {
+        const std::string c = levelName(level);
+        if (!toBattle(level, attempt)) return false;
+        std::unique_ptr<Player> player = makeBotPlayer(makeGameSpec(1, level, attempt));
+        std::set<BaseUI*> seen;  // the result windows already taken
+        bool won = false;
+        auto resultWindow = [&seen] {
+            BaseUI* win = PublicPopWin::newestWin();
+            return win && !seen.count(win) &&
+                   (dynamic_cast<FirstPassPopWin*>(win) || dynamic_cast<VictoryPopWin*>(win) ||
+                    dynamic_cast<FailedPopWin*>(win));
+        };
+        // Back on the map is the end: the robot leaves the result window as a player does.
+        while (Global::boardView && playUntil(*player, [&] { return !Global::boardView || resultWindow(); }, kWinFrames)) {
+            if (!Global::boardView) break;
+            BaseUI* win = PublicPopWin::newestWin();
+            seen.insert(win);
+            if (dynamic_cast<FailedPopWin*>(win)) continue;
+            frames(kSettleFrames);
+            if (auto* award = dynamic_cast<FirstPassPopWin*>(win)) {
+                const std::string name = (award->getType() == 1 ? "award_first_" : "award_stars_") + c;
+                if (wanted(name)) stop(name);
+            } else {
+                won = true;
+                if (wanted("victory_" + c)) stop("victory_" + c);
+            }
+        }
+        if (Global::boardView) toMap(1);  // stuck: left without a result
+        frames(2);
+        return won;
+    }
+
+    // The running scene played by the robot's touches until `done`; false when `maxFrames`
+    // passed first.
+    bool playUntil(Player& player, const std::function<bool()>& done, int maxFrames) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done()) return true;
+            player.beforeFrame(_platform.getFrameCount(), _pad);
+            _platform.runFrame();
+        }
+        return done();
     }
 
     // --- One stop: the PNG and the checks ---
@@ -408,7 +532,29 @@ private:
         checkTextBoxes(nodes, report.problems);
         checkButtonIcons(nodes, report.problems);
         checkPictures(nodes, report.problems);
+        if (NewGuild* guide = shownGuide(scene()); guide && root == guide) checkGuideShown(*guide, full, report.problems);
         _reports.push_back(std::move(report));
+    }
+
+    // A guide step is seen: its mask darkens the screen, its girl and text are there and, unless
+    // any touch will do, its finger points.
+    void checkGuideShown(NewGuild& guide, const sdl::FrameImage& full, std::vector<Problem>& out) {
+        NewGuideItem* item = guide.getCurrentItem();
+        std::vector<std::pair<const char*, Node*>> parts = {{"cNode", guide.getMask()}, {"dialogNode", guide.getGuideNode()}};
+        if (item && item->kind != FINGER_TOUCH_ANY) parts.push_back({"finger", guide.getFinger()});
+        for (const auto& [name, node] : parts)
+            if (!node || !shownOnScreen(node)) out.push_back({name, "the guide's step shows without it"});
+        guide.setVisible(false);
+        Director::getInstance()->mainLoop(0.f);
+        const sdl::FrameImage unguided = _platform.renderer()->readFrame();
+        guide.setVisible(true);
+        // A black mask of alpha 150 leaves about 40 % of the light outside its holes.
+        const double shown = meanBrightness(full), bare = meanBrightness(unguided);
+        if (shown > bare * 0.8) {
+            char what[120];
+            std::snprintf(what, sizeof what, "the mask does not darken the screen (brightness %.0f with it, %.0f without)", shown, bare);
+            out.push_back({"cNode", what});
+        }
     }
 
     static void checkContrast(const std::vector<Placed>& nodes, const sdl::FrameImage& full,
@@ -439,6 +585,7 @@ private:
     sdl::SdlPlatform _platform;
     std::unique_ptr<DesktopDialogs> _dialogs;
     std::unique_ptr<GameApplication> _app;
+    TouchPad _pad;  // the robot's touches
     int _count = 0;
 };
 

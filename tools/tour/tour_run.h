@@ -1,8 +1,9 @@
 #pragma once
 // TourRun: the game in a hidden window, taken to every screen and window in turn. Each stop is
 // reached with the game's own state and operations (the scene changes, the show operations of
-// the windows, the profile's stars), given time to settle, written as a PNG and checked
-// (tour_checks.h). One run is one screen shape; the tour runs once per shape.
+// the windows, the profile's stars, and the robot's touches where a player's play leads there:
+// the guide's steps, the wins with their awards), given time to settle, written as a PNG and
+// checked (tour_checks.h). One run is one screen shape; the tour runs once per shape.
 
 #include <cstdint>
 #include <functional>
