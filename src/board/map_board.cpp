@@ -44,7 +44,11 @@ MapBoard* MapBoard::create(SysMap* map) {
     return board;
 }
 
-MapBoard::MapBoard(SysMap* map) : _host(&battlelessBoardHost()) {
+Board* Board::create(SysMap* map) {
+    return MapBoard::create(map);
+}
+
+MapBoard::MapBoard(SysMap* map) : Board(this), _host(&battlelessBoardHost()) {
     s_instance = this;
     sysMap = map;
     levelId = map ? map->levelId : 0;
@@ -66,7 +70,7 @@ MapBoard::~MapBoard() {
 
 // The pieces are cut to the board's frame: new ones slide in from its edge, never over the
 // panels around it.
-engine::Node* MapBoard::boardClip() {
+engine::Node* Board::boardClip() {
     const float left = engine::Director::getInstance()->getWinSize().width / 2.f - kBoardBgHeight / 2.f;
     auto* frame = engine::DrawNode::create();
     frame->drawSolidRect(engine::Vec2(left, kBoardBottom), engine::Vec2(left + kBoardBgHeight, kBoardBottom + kBoardBgHeight),
@@ -209,6 +213,10 @@ MapBoard* MapBoard::getInstance() {
     return s_instance;
 }
 
+Board* Board::getInstance() {
+    return s_instance;
+}
+
 void MapBoard::setHost(BoardHost* host) {
     _host = host ? host : &battlelessBoardHost();
 }
@@ -220,7 +228,7 @@ MapGrid* MapBoard::getGridByPos(int pos) const {
     return grids[pos];
 }
 
-engine::Point MapBoard::cellPosition(int pos) {
+engine::Point Board::cellPosition(int pos) {
     return engine::Point(68.f + board::kCellSize * board::columnOf(pos),
                          688.f - board::kCellSize * board::rowOf(pos));
 }
@@ -233,7 +241,7 @@ bool MapBoard::isNearBy(int a, int b) const {
     return false;
 }
 
-MoveDirection MapBoard::getMoveDirection(int from, int to) {
+MoveDirection Board::getMoveDirection(int from, int to) {
     if (from == to + 1) return MOVE_LEFT;
     if (to == from + 1) return MOVE_RIGHT;
     if (from == to + 8) return MOVE_UP;
@@ -241,7 +249,7 @@ MoveDirection MapBoard::getMoveDirection(int from, int to) {
     return MOVE_NONE;
 }
 
-float MapBoard::getAngle(engine::Point a, engine::Point b) {
+float Board::getAngle(engine::Point a, engine::Point b) {
     constexpr double kDegrees = 180.0 / 3.14159265358979323846;
     const double dx = a.x - b.x, dy = a.y - b.y;
     double angle = dy == 0.0 ? (dx > 0.0 ? 90.0 : dx < 0.0 ? -90.0 : 0.0) : std::atan(dx / dy) * kDegrees;

@@ -5,12 +5,16 @@
 // hints and reshuffles, obstacles (poison, the reward box), boosters, the tutorial's one-swap
 // restriction and the won level's bonus time. There is one live board at a time (getInstance).
 // Everything it asks of the battle around it goes through its BoardHost.
+//
+// This is the board's implementation, for the board's own sources: everyone else sees the board
+// through board.h, so that changing what is here recompiles the board alone.
 
 #include <array>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "board/board.h"
 #include "board/board_host.h"
 #include "board/board_state.h"
 #include "board/board_types.h"
@@ -32,35 +36,32 @@ class MapItem;
 class SysMap;
 
 // The state is the board's private base: the board's own code names its fields directly, and
-// everyone else reads them through state().
-class MapBoard final : public engine::Layer, public BoardUnderAttack, private BoardState {
+// everyone else reads them through state(). The board is final, so its own calls of the
+// operations Board declares are direct calls. The static helpers (cellPosition, sweepPath,
+// getBuffPair, ...) are Board's.
+class MapBoard final : public Board, private BoardState {
 public:
     // --- Creation and life ---
     static MapBoard* create(SysMap* map);  // builds cells and fences; null without a map
     explicit MapBoard(SysMap* map);        // stores the map and becomes the live board
     ~MapBoard() override;
     bool init() override;            // layers, background, cells, touch, profile, bus
-    static engine::Node* boardClip();  // the pieces' layer, cut to the board's frame
     void initWithMap(SysMap* map);   // copies the level's settings and builds the cells
-    void debut();                    // opening fill (op-locked until start)
-    void start();                    // releases the lock; the loop (and countdown) run
+    void debut() override;           // opening fill (op-locked until start)
+    void start() override;           // releases the lock; the loop (and countdown) run
     static MapBoard* getInstance();  // the live board, or null
-    void setHost(BoardHost* host);   // the battle around the board; null: no battle
+    void setHost(BoardHost* host) override;  // the battle around the board; null: no battle
     BoardHost& host() const { return *_host; }
-    BoardEnemies& enemies() const { return _host->enemies(); }  // the enemy half of the host
-    const BoardState& state() const { return *this; }  // read-only: the display, tools and tests
+    BoardEnemies& enemies() const override { return _host->enemies(); }  // the enemy half of the host
 
     // --- Geometry ---
-    MapGrid* getGridByPos(int pos) const;        // null outside 0..63
-    static engine::Point cellPosition(int pos);  // centre of a cell in board units
-    bool isNearBy(int a, int b) const;           // orthogonal neighbours without a fence between
-    static MoveDirection getMoveDirection(int from, int to);
-    static float getAngle(engine::Point a, engine::Point b);  // degrees, for turning effects
+    MapGrid* getGridByPos(int pos) const override;  // null outside 0..63
+    bool isNearBy(int a, int b) const override;     // orthogonal neighbours without a fence between
 
     // --- Random pieces ---
-    int getRealItemId(int slot) const;  // piece id of colour slot 1..5
-    int getItemIdByWeight();            // a colour by the level's spawn weights
-    MapItemBuff getRandBuffByWeight();  // a spawn power by the level's chances (per mille)
+    int getRealItemId(int slot) const override;  // piece id of colour slot 1..5
+    int getItemIdByWeight() override;            // a colour by the level's spawn weights
+    MapItemBuff getRandBuffByWeight() override;  // a spawn power by the level's chances (per mille)
 
     // --- Touches (each cell is its own touch target) ---
     bool onTouchBegan(engine::Touch* touch, engine::Event* event);
@@ -68,65 +69,60 @@ public:
     void onTouchEnded(engine::Touch* touch, engine::Event* event);
 
     // --- Swaps and combinations ---
-    bool swapItem(int a, int b, bool back);  // false: refused, nothing changed
+    bool swapItem(int a, int b, bool back) override;  // false: refused, nothing changed
     void onSwapDone(MapGrid* a, MapGrid* b, bool viaBooster, bool back);
     bool checkPair(MapGrid* a, MapGrid* b);                // true: a combination started
-    static int getBuffPair(MapItemBuff a, MapItemBuff b);  // combination kind 0, 2..9
     static MapItemBuff getValidPairBuff(MapItemBuff b);    // 7..10 pair as 0
-    static int pairBannerCode(int kind);                   // banner of a combination kind
 
     // --- Match scan ---
-    void createClearData();  // match groups, kinds and specials of every cell
+    void createClearData() override;  // match groups, kinds and specials of every cell
     // The scan as the settle after the player's swap of a and b runs it, the pieces already in
     // their new cells; the swap is remembered for the swing-back as after a real one.
-    void scanAfterSwap(int a, int b);
+    void scanAfterSwap(int a, int b) override;
     void clearClearData();
 
     // --- Clearing effects ---
     void playSkillEffect(int code, std::function<void()> action) override;  // combination banner, then action
-    void colourBlast(MapGrid* at, int itemId);                     // colour piece of itemId cleared at a cell
+    void colourBlast(MapGrid* at, int itemId) override;            // colour piece of itemId cleared at a cell
     void showPairEffectSingle(MapGrid* target, MapGrid* source, MapItemBuff b);
     void clearAllEffect(MapGrid* a, MapGrid* b);  // colour + colour sweep
-    void showPairEffectAll(std::vector<int> path);
+    void showPairEffectAll(std::vector<int> path) override;
     void clearBetween(MapGrid* a, MapGrid* b);  // a straight segment, ends included
-    void showEffectAllOnEnemyBoard();
-    static std::vector<int> sweepPath(int cell);  // the cells where the sweep from cell turns
+    void showEffectAllOnEnemyBoard() override;
 
     // --- Loop and locks ---
-    void loop(float dt);       // one tick, every 0.05 s
-    void countdown(float dt);  // timed levels, every second
+    void loop(float dt) override;       // one tick, every 0.05 s
+    void countdown(float dt) override;  // timed levels, every second
+    bool isLoopRunning() const override { return isScheduled(&MapBoard::loop); }
     // A guide step on screen holds a timed level's clock: the player is reading, not playing.
-    void holdClock(bool held) { clockHeld = held; }
+    void holdClock(bool held) override { clockHeld = held; }
     bool isClockHeld() const { return clockHeld; }
     void setOpLock(float = 0.f) override { ++opLockCount; }
     void unsetOpLock(float dt = 0.f) override;
     bool isOpLocked() const override { return opLockCount > 0; }
-    void pauseLoop(float = 0.f) { ++loopLockCount; }
-    void resumeLoop(float dt = 0.f);
-    bool isLoopLocked() const { return loopLockCount > 0; }
-    void resetNochangeCnt(float = 0.f) { idleTicks = 0; }
-    void onAllActionFinished();                       // the board has settled
+    void pauseLoop(float = 0.f) override { ++loopLockCount; }
+    void resumeLoop(float dt = 0.f) override;
+    bool isLoopLocked() const override { return loopLockCount > 0; }
+    void resetNochangeCnt(float = 0.f) override { idleTicks = 0; }
+    void onAllActionFinished() override;              // the board has settled
     void requestMoveCheck() { moveCheckDue = true; }  // cells changed outside a turn: look again when still
-    bool anyCellReserved() const;
+    bool anyCellReserved() const override;
     void noteCellChanged() { ++_cellChanges; }  // a cell, its piece or its covers changed
 
     // --- Limit ---
-    void subLimitValue();
-    void addLimitValueAndUpdate(int n);  // +5 / +10 pieces; nothing once the level ended
-    void addLimitValue(int n);           // continue after running out
+    void subLimitValue() override;
+    void addLimitValueAndUpdate(int n) override;  // +5 / +10 pieces; nothing once the level ended
+    void addLimitValue(int n) override;           // continue after running out
 
     // --- Level status ---
-    int getGameStatus();  // GameStatus
-    bool isTarget1Done() { return isTargetDone(0); }
-    bool isTarget2Done() { return isTargetDone(1); }
-    bool isTarget3Done() { return isTargetDone(2); }
-    bool isTargetDone(int slot);
-    TargetFigures targetFigures(int slot);  // slot 0..2; kind None for an unused slot
+    int getGameStatus() override;  // GameStatus
+    bool isTargetDone(int slot) override;  // isTarget1Done .. isTarget3Done are Board's
+    TargetFigures targetFigures(int slot) override;  // slot 0..2; kind None for an unused slot
     bool isTargetFailed();
     bool checkMapTarget() override;  // latches the status; true when the level is decided
-    void loseLevel();       // a countdown ran out or no arrangement has a move: lost once still
+    void loseLevel() override;  // a countdown ran out or no arrangement has a move: lost once still
     bool isLevelOpen() const override { return statusLatch == STATUS_PLAYING && !boardLost; }  // moves allowed
-    void showGameOver(int status);
+    void showGameOver(int status) override;
     void showGameFailed();
     void showGameDone(int stage);
     void checkGameOver();  // on "CheckGameOver"
@@ -138,11 +134,11 @@ public:
     void clearAllBuffedItem();                        // last blasts before bonus time
     void clearAllBuffedItem2();                       // last blasts after bonus time
     void showBonusTime();
-    void showBonusAction();  // one unit of limit becomes a line piece
+    void showBonusAction() override;  // one unit of limit becomes a line piece
     void onShowBonusActionDone(MapGrid* grid);
     void showWin();             // the stars, once the last straight shots have landed (5 s at most)
-    void showGameDoneEffect();  // the win overlay; a tap opens the award window
-    int getStar() const;        // 0..3 by the score
+    void showGameDoneEffect() override;  // the win overlay; a tap opens the award window
+    int getStar() const override;        // 0..3 by the score
 
     // --- Battle hand-over ---
     bool couldGotoNextWave() const override;
@@ -165,49 +161,49 @@ public:
     engine::Node* pieceNode(int cell) const override;
 
     // --- Move search, hints, shuffle ---
-    bool findNextMove();
+    bool findNextMove() override;
     bool checkMove(int a, int b, MapGrid* candidate, int itemId);
     bool checkNextMove() override;  // a move, or a shuffle started
-    bool haveClearableGrids();
+    bool haveClearableGrids() override;
     void showHint();
-    void removeHint();
+    void removeHint() override;
     void shuffle(bool flag);
     void doShuffle();
     void onShuffleClearDone();
 
     // --- Looking ahead (robots and tools): the board is left exactly as it was ---
-    bool previewNextMove(std::array<int, 3>& hint);  // the move findNextMove would hint, if any
+    bool previewNextMove(std::array<int, 3>& hint) override;  // the move findNextMove would hint, if any
     // Swaps the pieces of a and b, scans as if the player had swapped them, lets look read the
     // cells' match data, then puts the pieces and the scan back.
-    void previewSwapScan(int a, int b, const std::function<void()>& look);
+    void previewSwapScan(int a, int b, const std::function<void()>& look) override;
 
     // --- Obstacles ---
-    void checkVolcanoAndPitch();  // at a clearing settle: poison takes one neighbour
-    void nextTurn() { ++turnCount; }  // a clearing turn has closed; poison spreads from the second
+    void checkVolcanoAndPitch() override;  // at a clearing settle: poison takes one neighbour
+    void nextTurn() override { ++turnCount; }  // a clearing turn has closed; poison spreads from the second
     bool checkDropBox() const override { return pointGiftId != 0 && !boxDropped; }  // a reward box may still drop
     bool isFirstTargetHalfDone();           // a countable first target is half-way: the box may drop
     void setDropBoxPending() override;            // an enemy fell: the box drops at the next settle
     void boxDropAnimation(float dt = 0.f);  // the box falls; its window opens at the end
     void onGranaryCleared() { --granaryCount; }
-    void onPitchRemoved() { ++pitchRemoved; }  // a poison destroyed: it spreads no further this turn
+    void onPitchRemoved() override { ++pitchRemoved; }  // a poison destroyed: it spreads no further this turn
 
     // --- Boosters (false: refused, nothing changed) ---
-    bool initUseProps();          // no lock held and no mode armed; deselects
-    bool usePropsBuffLine();      // up to two plain pieces become line pieces
-    bool usePropsBuffColor();     // one plain piece becomes a colour piece
-    bool usePropsBuffShield();    // arms shield mode: the next tap shields a piece
-    bool usePropsSwap();          // arms swap mode: the next two taps swap any two pieces
-    bool usePropsBuffAttackUp();  // every living piece, and those entering for 2 turns, attack up
+    bool initUseProps() override;          // no lock held and no mode armed; deselects
+    bool usePropsBuffLine() override;      // up to two plain pieces become line pieces
+    bool usePropsBuffColor() override;     // one plain piece becomes a colour piece
+    bool usePropsBuffShield() override;    // arms shield mode: the next tap shields a piece
+    bool usePropsSwap() override;          // arms swap mode: the next two taps swap any two pieces
+    bool usePropsBuffAttackUp() override;  // every living piece, and those entering for 2 turns, attack up
     int getPropsStatus() const override { return propsStatus; }  // 0 none, 1 swap mode, 2 shield mode
     void setPropsStatus(int status) override { propsStatus = status; }
-    void setUsePropsPos(engine::Point worldPos);  // the pressed button's centre; arrows start there
+    void setUsePropsPos(engine::Point worldPos) override;  // the pressed button's centre; arrows start there
     void doPropsSwap(MapGrid* grid);              // swap mode: a tapped cell
     void doPropsShield(MapGrid* grid);            // shield mode: a tapped cell
     // An arrow flies from one board point to another in 0.2 s, hits, then action runs.
     void showEffectArrow(engine::Point from, engine::Point to, std::function<void()> action);
 
     // --- Tutorial restriction ---
-    bool setOnlyEnableGrid(int cell, MoveDirection dir);  // false when both slots are taken
+    bool setOnlyEnableGrid(int cell, MoveDirection dir) override;  // false when both slots are taken
 
 private:
     // The cells and their pieces are part of the board: they keep its counters as they change.

@@ -120,7 +120,7 @@ void MapBoard::showPairEffectSingle(MapGrid* target, MapGrid* source, MapItemBuf
 
 // --- Colour + colour ------------------------------------------------------------------------------
 
-std::vector<int> MapBoard::sweepPath(int cell) {
+std::vector<int> Board::sweepPath(int cell) {
     const int row = board::rowOf(cell), column = board::columnOf(cell);
     const int* spiral = kSpiralFrom7;
     std::array<int, 2> lead{};

@@ -374,7 +374,7 @@ bool MapBoard::isTargetFailed() {
 
 int MapBoard::getGameStatus() {
     if (isTargetFailed() || boardLost) return STATUS_ENEMY_FAILED;
-    if (isTarget1Done() && isTarget2Done() && isTarget3Done()) return STATUS_TARGETS_MET;
+    if (isTargetDone(0) && isTargetDone(1) && isTargetDone(2)) return STATUS_TARGETS_MET;
     if (limitValue <= 0) return STATUS_LIMIT_USED;
     return STATUS_PLAYING;
 }

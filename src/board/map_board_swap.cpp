@@ -200,8 +200,8 @@ MapItemBuff MapBoard::getValidPairBuff(MapItemBuff b) {
     return b >= BUFF_ADD_5 && b <= BUFF_COUNTDOWN_9 ? BUFF_NONE : b;
 }
 
-int MapBoard::getBuffPair(MapItemBuff first, MapItemBuff second) {
-    const MapItemBuff a = getValidPairBuff(first), b = getValidPairBuff(second);
+int Board::getBuffPair(MapItemBuff first, MapItemBuff second) {
+    const MapItemBuff a = MapBoard::getValidPairBuff(first), b = MapBoard::getValidPairBuff(second);
     auto pair = [a, b](MapItemBuff x, MapItemBuff y) { return (a == x && b == y) || (a == y && b == x); };
     auto isLine = [](MapItemBuff x) { return x == BUFF_ROW || x == BUFF_COLUMN; };
     if (pair(BUFF_COLOR, BUFF_NONE)) return 2;
@@ -215,7 +215,7 @@ int MapBoard::getBuffPair(MapItemBuff first, MapItemBuff second) {
     return 0;
 }
 
-int MapBoard::pairBannerCode(int kind) {
+int Board::pairBannerCode(int kind) {
     static const int kCodes[10] = {0, 0, 4, 7, 6, 1, 2, 3, 3, 5};
     return kind >= 0 && kind <= 9 ? kCodes[kind] : 0;
 }
