@@ -9,7 +9,7 @@
 #include <new>
 #include <string>
 
-#include "board/map_board.h"
+#include "board/board.h"
 #include "board/map_grid.h"
 #include "board/map_item.h"
 #include "board/random.h"
@@ -59,7 +59,7 @@ public:
         for (int pos = 0; pos < 64; ++pos) _map->cellCodes[pos] = pieces[static_cast<std::size_t>(pos)] << 12;
         _scene = engine::Scene::create();
         director->runWithScene(_scene);
-        board = MapBoard::create(_map);
+        board = Board::create(_map);
         _scene->addChild(board);
         board->debut();
         board->start();
@@ -85,7 +85,7 @@ public:
                 pieces[static_cast<std::size_t>(pos)]);
     }
 
-    MapBoard* board = nullptr;
+    Board* board = nullptr;
 
 private:
     SysMap* _map = nullptr;

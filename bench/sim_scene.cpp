@@ -18,7 +18,7 @@
 #include "foundation/global.h"
 #include "battle/enemy_board.h"
 #include "battle/enemy_item.h"
-#include "board/map_board.h"
+#include "board/board.h"
 #include "game_runner.h"
 #include "robot/bot_player.h"
 #include "robot/bots.h"
@@ -132,7 +132,7 @@ void BM_GreedyChoosesAMove(benchmark::State& state) {
         return;
     }
     std::unique_ptr<Bot> bot = makeBot(BotKind::Greedy, kSeed);
-    MapBoard& board = *MapBoard::getInstance();
+    Board& board = *Board::getInstance();
     for (auto _ : state) {
         robot::Move swap;
         benchmark::DoNotOptimize(bot->chooseSwap(board, swap));

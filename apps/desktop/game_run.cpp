@@ -7,7 +7,7 @@
 #include "base/game_custom_event.h"
 #include "foundation/global.h"
 #include "app/loading.h"
-#include "board/map_board.h"
+#include "board/board.h"
 #include "board/random.h"
 #include "engine/clock.h"
 #include "engine/director.h"
@@ -231,12 +231,12 @@ void GameRun::reach(uint64_t frame, const std::string& what) {
 
 // Where the board's cells are on the screen, for whoever checks the screenshots.
 void GameRun::printBoardCells(uint64_t frame) const {
-    MapBoard* board = Global::boardView->getMapBoard();
+    Board* board = Global::boardView->getMapBoard();
     const engine::GLView* view = Director::getInstance()->getOpenGLView();
     std::string line;
     for (int cell = 0; cell < 64; ++cell) {
         const engine::Vec2 pixel =
-            view->convertToPixel(board->convertToWorldSpace(MapBoard::cellPosition(cell)));
+            view->convertToPixel(board->convertToWorldSpace(Board::cellPosition(cell)));
         char text[32];
         std::snprintf(text, sizeof text, " %.0f,%.0f", static_cast<double>(pixel.x),
                       static_cast<double>(pixel.y));

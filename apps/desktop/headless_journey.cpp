@@ -12,7 +12,7 @@
 #include "app/game_application.h"
 #include "foundation/global.h"
 #include "app/loading.h"
-#include "board/map_board.h"
+#include "board/board.h"
 #include "board/random.h"
 #include "engine/button.h"
 #include "engine/director.h"
@@ -60,7 +60,7 @@ bool missing(const std::string& what) {
 
 // The move the tutorial asks for, else the one the board hints.
 bool dragHintedMove() {
-    MapBoard* board = Global::boardView->getMapBoard();
+    Board* board = Global::boardView->getMapBoard();
     const std::optional<robot::Move> move = robot::nextMove(*board);
     if (!move) return false;
     robot::dragMove(*board, *move);

@@ -7,7 +7,7 @@
 #include "app/scene_flow.h"
 #include "foundation/global.h"
 #include "headless_say.h"
-#include "board/map_board.h"
+#include "board/board.h"
 #include "board/random.h"
 #include "data/sys_level_info.h"
 #include "engine/director.h"
@@ -94,7 +94,7 @@ int playHeadlessLevel(const HeadlessLevelOptions& options) {
     std::string result;
     for (long f = 0; f < limit && !player.isOver(); ++f) {
         BoardView* view = Global::boardView;
-        MapBoard* board = view ? view->getMapBoard() : nullptr;
+        Board* board = view ? view->getMapBoard() : nullptr;
         if (view && !targetSeen && PublicPopWin::newestOf<TargetPopWin>()) {
             targetSeen = true;
             say(std::string("battle scene: the target window flies in (") +

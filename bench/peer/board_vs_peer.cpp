@@ -71,7 +71,7 @@ bool agreeOnLines(benchstage::Stage& stage, const BoardSet& set) {
         stage.recolour(set.ours[i]);
         stage.board->createClearData();
         peer::Board theirs = set.theirs[i];
-        if ((stage.board->matchGroupCount > 0) != !theirs.check().empty()) return false;
+        if ((stage.board->state().matchGroupCount > 0) != !theirs.check().empty()) return false;
     }
     return true;
 }
@@ -116,9 +116,9 @@ void timePeer(benchmark::State& state, const BoardSet& set, Op op) {
 void oursScan(benchmark::State& state, const BoardSet& set) {
     benchstage::Stage stage(set.ours[0]);
     if (!agreeOnLines(stage, set)) state.SkipWithError("the two scans disagree on a board");
-    timeOurs(state, stage, set, [](MapBoard& board) {
+    timeOurs(state, stage, set, [](Board& board) {
         board.createClearData();
-        benchmark::DoNotOptimize(board.matchGroupCount);
+        benchmark::DoNotOptimize(board.state().matchGroupCount);
     });
 }
 
@@ -132,7 +132,7 @@ void peerCheck(benchmark::State& state, const BoardSet& set) {
 void oursSearch(benchmark::State& state, const BoardSet& set) {
     benchstage::Stage stage(set.ours[0]);
     if (!agreeOnMoves(stage, set)) state.SkipWithError("the two searches disagree on a board");
-    timeOurs(state, stage, set, [](MapBoard& board) {
+    timeOurs(state, stage, set, [](Board& board) {
         const bool found = board.findNextMove();
         benchmark::DoNotOptimize(found);
     });

@@ -25,13 +25,12 @@ class SysMap;
 class Board : public engine::Layer, public BoardUnderAttack {
 public:
     // --- Creation and life ---
-    static Board* create(SysMap* map);  // builds cells and fences; null without a map
-    static Board* getInstance();        // the live board, or null
-    static engine::Node* boardClip();   // the pieces' layer, cut to the board's frame
-    virtual void debut() = 0;           // opening fill (op-locked until start)
-    virtual void start() = 0;           // releases the lock; the loop (and countdown) run
-    virtual void setHost(BoardHost* host) = 0;      // the battle around the board; null: no battle
-    virtual BoardEnemies& enemies() const = 0;      // the enemy half of the host
+    static Board* create(SysMap* map);                   // builds cells and fences; null without a map
+    static Board* getInstance();                         // the live board, or null
+    virtual void debut() = 0;                            // opening fill (op-locked until start)
+    virtual void start() = 0;                            // releases the lock; the loop (and countdown) run
+    virtual void setHost(BoardHost* host) = 0;           // the battle around the board; null: no battle
+    virtual BoardEnemies& enemies() const = 0;           // the enemy half of the host
     const BoardState& state() const { return *_state; }  // read-only: the display, tools and tests
 
     // --- Geometry ---
@@ -47,7 +46,7 @@ public:
     virtual MapItemBuff getRandBuffByWeight() = 0;  // a spawn power by the level's chances (per mille)
 
     // --- Swaps and combinations ---
-    virtual bool swapItem(int a, int b, bool back) = 0;  // false: refused, nothing changed
+    virtual bool swapItem(int a, int b, bool back) = 0;    // false: refused, nothing changed
     static int getBuffPair(MapItemBuff a, MapItemBuff b);  // combination kind 0, 2..9
     static int pairBannerCode(int kind);                   // banner of a combination kind
 
@@ -64,8 +63,8 @@ public:
     static std::vector<int> sweepPath(int cell);  // the cells where the sweep from cell turns
 
     // --- Loop and locks (the operation lock comes from BoardUnderAttack) ---
-    virtual void loop(float dt) = 0;       // one tick, every 0.05 s
-    virtual void countdown(float dt) = 0;  // timed levels, every second
+    virtual void loop(float dt) = 0;         // one tick, every 0.05 s
+    virtual void countdown(float dt) = 0;    // timed levels, every second
     virtual bool isLoopRunning() const = 0;  // the tick is scheduled: started and not ended
     // A guide step on screen holds a timed level's clock: the player is reading, not playing.
     virtual void holdClock(bool held) = 0;
@@ -119,7 +118,8 @@ public:
     virtual bool usePropsBuffShield() = 0;    // arms shield mode: the next tap shields a piece
     virtual bool usePropsSwap() = 0;          // arms swap mode: the next two taps swap any two pieces
     virtual bool usePropsBuffAttackUp() = 0;  // every living piece, and those entering for 2 turns, attack up
-    virtual void setUsePropsPos(engine::Point worldPos) = 0;  // the pressed button's centre; arrows start there
+    virtual void setUsePropsPos(
+        engine::Point worldPos) = 0;  // the pressed button's centre; arrows start there
 
     // --- Tutorial restriction ---
     virtual bool setOnlyEnableGrid(int cell, MoveDirection dir) = 0;  // false when both slots are taken

@@ -2,7 +2,7 @@
 // What the puzzle board knows at any moment: the level's settings as the board copied them, the
 // cells and layers, the score, the limit and targets, the lock counters and the flags of the turn
 // under way. The board keeps it privately and alone changes it, through its own operations;
-// everyone else (the display, the simulator, the tests) reads it through MapBoard::state().
+// everyone else (the display, the simulator, the tests) reads it through Board::state().
 
 #include <array>
 #include <cstdint>

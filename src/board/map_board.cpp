@@ -70,7 +70,7 @@ MapBoard::~MapBoard() {
 
 // The pieces are cut to the board's frame: new ones slide in from its edge, never over the
 // panels around it.
-engine::Node* Board::boardClip() {
+engine::Node* MapBoard::boardClip() {
     const float left = engine::Director::getInstance()->getWinSize().width / 2.f - kBoardBgHeight / 2.f;
     auto* frame = engine::DrawNode::create();
     frame->drawSolidRect(engine::Vec2(left, kBoardBottom), engine::Vec2(left + kBoardBgHeight, kBoardBottom + kBoardBgHeight),

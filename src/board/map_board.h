@@ -19,8 +19,8 @@
 #include "board/board_state.h"
 #include "board/board_types.h"
 #include "board/board_under_attack.h"
-#include "board/target_kind.h"
 #include "board/cell_sets.h"
+#include "board/target_kind.h"
 #include "engine/layer.h"
 
 namespace engine {
@@ -37,8 +37,8 @@ class SysMap;
 
 // The state is the board's private base: the board's own code names its fields directly, and
 // everyone else reads them through state(). The board is final, so its own calls of the
-// operations Board declares are direct calls. The static helpers (cellPosition, sweepPath,
-// getBuffPair, ...) are Board's.
+// operations Board declares are direct calls. The static helpers the other files use
+// (cellPosition, sweepPath, getBuffPair, ...) are Board's.
 class MapBoard final : public Board, private BoardState {
 public:
     // --- Creation and life ---
@@ -46,6 +46,7 @@ public:
     explicit MapBoard(SysMap* map);        // stores the map and becomes the live board
     ~MapBoard() override;
     bool init() override;            // layers, background, cells, touch, profile, bus
+    static engine::Node* boardClip();  // the pieces' layer, cut to the board's frame
     void initWithMap(SysMap* map);   // copies the level's settings and builds the cells
     void debut() override;           // opening fill (op-locked until start)
     void start() override;           // releases the lock; the loop (and countdown) run
@@ -71,8 +72,8 @@ public:
     // --- Swaps and combinations ---
     bool swapItem(int a, int b, bool back) override;  // false: refused, nothing changed
     void onSwapDone(MapGrid* a, MapGrid* b, bool viaBooster, bool back);
-    bool checkPair(MapGrid* a, MapGrid* b);                // true: a combination started
-    static MapItemBuff getValidPairBuff(MapItemBuff b);    // 7..10 pair as 0
+    bool checkPair(MapGrid* a, MapGrid* b);              // true: a combination started
+    static MapItemBuff getValidPairBuff(MapItemBuff b);  // 7..10 pair as 0
 
     // --- Match scan ---
     void createClearData() override;  // match groups, kinds and specials of every cell
@@ -83,7 +84,7 @@ public:
 
     // --- Clearing effects ---
     void playSkillEffect(int code, std::function<void()> action) override;  // combination banner, then action
-    void colourBlast(MapGrid* at, int itemId) override;            // colour piece of itemId cleared at a cell
+    void colourBlast(MapGrid* at, int itemId) override;  // colour piece of itemId cleared at a cell
     void showPairEffectSingle(MapGrid* target, MapGrid* source, MapItemBuff b);
     void clearAllEffect(MapGrid* a, MapGrid* b);  // colour + colour sweep
     void showPairEffectAll(std::vector<int> path) override;
@@ -115,12 +116,12 @@ public:
     void addLimitValue(int n) override;           // continue after running out
 
     // --- Level status ---
-    int getGameStatus() override;  // GameStatus
-    bool isTargetDone(int slot) override;  // isTarget1Done .. isTarget3Done are Board's
+    int getGameStatus() override;                    // GameStatus
+    bool isTargetDone(int slot) override;            // isTarget1Done .. isTarget3Done are Board's
     TargetFigures targetFigures(int slot) override;  // slot 0..2; kind None for an unused slot
     bool isTargetFailed();
     bool checkMapTarget() override;  // latches the status; true when the level is decided
-    void loseLevel() override;  // a countdown ran out or no arrangement has a move: lost once still
+    void loseLevel() override;       // a countdown ran out or no arrangement has a move: lost once still
     bool isLevelOpen() const override { return statusLatch == STATUS_PLAYING && !boardLost; }  // moves allowed
     void showGameOver(int status) override;
     void showGameFailed();
@@ -178,7 +179,7 @@ public:
     void previewSwapScan(int a, int b, const std::function<void()>& look) override;
 
     // --- Obstacles ---
-    void checkVolcanoAndPitch() override;  // at a clearing settle: poison takes one neighbour
+    void checkVolcanoAndPitch() override;      // at a clearing settle: poison takes one neighbour
     void nextTurn() override { ++turnCount; }  // a clearing turn has closed; poison spreads from the second
     bool checkDropBox() const override { return pointGiftId != 0 && !boxDropped; }  // a reward box may still drop
     bool isFirstTargetHalfDone();           // a countable first target is half-way: the box may drop

@@ -2,7 +2,7 @@
 
 #include "base/game_custom_event.h"
 #include "foundation/global.h"
-#include "board/map_board.h"
+#include "board/board.h"
 #include "board/map_grid.h"
 #include "board/map_item.h"
 #include "engine/action.h"
@@ -168,7 +168,7 @@ void NewGuild::showGuild() {
 }
 
 void NewGuild::holdClock(bool held) {
-    if (MapBoard* board = MapBoard::getInstance()) board->holdClock(held);
+    if (Board* board = Board::getInstance()) board->holdClock(held);
 }
 
 void NewGuild::clearHoles(const NewGuideItem& item) {
@@ -199,14 +199,14 @@ void NewGuild::clearCell(int cell) {
 }
 
 Vec2 NewGuild::cellInLayer(int cell) const {
-    MapBoard* board = MapBoard::getInstance();
-    const Vec2 world = board ? board->cellWorldPosition(cell) : MapBoard::cellPosition(cell);
+    Board* board = Board::getInstance();
+    const Vec2 world = board ? board->cellWorldPosition(cell) : Board::cellPosition(cell);
     return convertToNodeSpace(world);
 }
 
 std::vector<int> NewGuild::poisonCells() const {
     std::vector<int> cells;
-    MapBoard* board = MapBoard::getInstance();
+    Board* board = Board::getInstance();
     if (!board) return cells;
     for (int cell = 0; cell < board::kCellCount; ++cell) {
         MapGrid* grid = board->getGridByPos(cell);
@@ -234,7 +234,7 @@ void NewGuild::showGuildTip() {
 
 void NewGuild::bindGridMovePos() {
     if (!_current || _current->direction == MOVE_NONE) return;
-    MapBoard* board = MapBoard::getInstance();
+    Board* board = Board::getInstance();
     if (!board) return;
     // The board keeps two cells at most; a third listed cell is refused there.
     for (int cell : _current->movableCells) board->setOnlyEnableGrid(cell, _current->directionFor(cell));

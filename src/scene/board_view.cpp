@@ -9,7 +9,7 @@
 #include "foundation/sound_mgr.h"
 #include "foundation/res.h"
 #include "battle/enemy_board.h"
-#include "board/map_board.h"
+#include "board/board.h"
 #include "data/sys_dialogue.h"
 #include "data/sys_map.h"
 #include "engine/director.h"
@@ -142,7 +142,7 @@ void BoardView::initMapBoardView() {
     _enemyBoard->setLinks(nullptr, this);
     _enemyBoard->loadData();
     addChild(_enemyBoard, 2);
-    _mapBoard = MapBoard::create(map);
+    _mapBoard = Board::create(map);
     if (!_mapBoard) return;
     _mapBoard->setHost(this);
     addChild(_mapBoard, 1);

@@ -22,7 +22,7 @@
 #include "ui/base_ui.h"
 
 class EnemyBoard;
-class MapBoard;
+class Board;
 
 namespace engine {
 class Scene;
@@ -119,7 +119,7 @@ public:
     bool isPropInUse() const { return _propInUse; }
 
     // --- The two boards ---
-    MapBoard* getMapBoard() const { return _mapBoard; }
+    Board* getMapBoard() const { return _mapBoard; }
     EnemyBoard* getEnemyBoard() const { return _enemyBoard; }
     engine::Node* getEffectLayer() const { return _effectLayer; }
     int getLevelId() const { return _levelId; }
@@ -174,7 +174,7 @@ private:
     void setHudPicture(const std::string& name, const std::string& file);
 
     int _levelId = 0;
-    MapBoard* _mapBoard = nullptr;      // a child
+    Board* _mapBoard = nullptr;         // a child
     EnemyBoard* _enemyBoard = nullptr;  // a child
     engine::Node* _effectLayer = nullptr;
 

@@ -7,7 +7,7 @@
 
 #include "foundation/res.h"
 #include "foundation/sound_mgr.h"
-#include "board/map_board.h"
+#include "board/board.h"
 #include "engine/action.h"
 #include "engine/animate.h"
 #include "engine/animation.h"
@@ -100,7 +100,7 @@ void BoardView::bonusAction(std::function<void()> arrived, Point worldPos) {
         timeline->gotoFrameAndPlay(0, true);
     }
     arrow->setPosition(_effectLayer->convertToNodeSpace(from));
-    arrow->setRotation(MapBoard::getAngle(from, to) + 180.f);
+    arrow->setRotation(Board::getAngle(from, to) + 180.f);
     arrow->setScale(0.8f);
     _effectLayer->addChild(arrow, 10);
     Node* layer = _effectLayer;

@@ -7,7 +7,7 @@
 #include "foundation/global.h"
 #include "foundation/sound_mgr.h"
 #include "battle/enemy_board.h"
-#include "board/map_board.h"
+#include "board/board.h"
 #include "engine/action.h"
 #include "guide/new_guild.h"
 #include "player/user_data.h"

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "foundation/sound_mgr.h"
-#include "board/map_board.h"
+#include "board/board.h"
 #include "board/target_kind.h"
 #include "engine/action.h"
 #include "engine/image_view.h"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "foundation/sound_mgr.h"
-#include "board/map_board.h"
+#include "board/board.h"
 #include "engine/action.h"
 #include "engine/widget.h"
 #include "player/user_data.h"

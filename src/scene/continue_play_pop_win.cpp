@@ -4,7 +4,7 @@
 #include "foundation/global.h"
 #include "foundation/pay.h"
 #include "foundation/sound_mgr.h"
-#include "board/map_board.h"
+#include "board/board.h"
 #include "data/sys_map.h"
 #include "engine/widget.h"
 #include "player/user_data.h"
@@ -19,7 +19,7 @@ constexpr int kSoundAddTime = 20;
 constexpr const char* kCountdownKey = "continueCountdown";
 
 int limitKindOfLevel() {
-    if (MapBoard* board = MapBoard::getInstance()) return board->state().limitKind;
+    if (Board* board = Board::getInstance()) return board->state().limitKind;
     SysMap* map = Global::getSysMap();
     return map ? map->limitKind : LIMIT_MOVES;
 }
@@ -126,7 +126,7 @@ void ContinuePlayPopWin::showTipDone() {
     RefPtr<ContinuePlayPopWin> keep(this);
     unschedule(kCountdownKey);
     closePopWin();
-    MapBoard* board = MapBoard::getInstance();
+    Board* board = Board::getInstance();
     if (!board) return;
     if (board->state().limitKind == LIMIT_TIME) {
         SoundMgr::getInstance()->playSound(kSoundAddTime);

@@ -2,7 +2,7 @@
 
 #include "foundation/global.h"
 #include "foundation/sound_mgr.h"
-#include "board/map_board.h"
+#include "board/board.h"
 #include "data/sys_level_info.h"
 #include "engine/action.h"
 #include "engine/director.h"
@@ -40,7 +40,7 @@ void FirstPassPopWin::registerWindow() {
 }
 
 int FirstPassPopWin::resultStars() {
-    if (MapBoard* board = MapBoard::getInstance()) return board->getStar();
+    if (Board* board = Board::getInstance()) return board->getStar();
     return UserData::getInstance()->getMapStar(Global::currMapId);
 }
 

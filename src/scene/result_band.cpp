@@ -3,7 +3,7 @@
 #include <string>
 
 #include "foundation/global.h"
-#include "board/map_board.h"
+#include "board/board.h"
 #include "engine/image_view.h"
 #include "engine/node.h"
 #include "engine/text.h"
@@ -46,7 +46,7 @@ namespace result_band {
 
 void fill(Node* panel, float top) {
     BoardView* view = Global::boardView;
-    MapBoard* board = MapBoard::getInstance();
+    Board* board = Board::getInstance();
     if (!panel || !view || !board || !board->state().sysMap) return;
     float y = top - kLineHeight * 0.75f;
     Text* score = bandText(panel, "Score  " + std::to_string(board->state().score), kScoreSize, kInk, 0.f, y, Vec2(0.5f, 0.5f));

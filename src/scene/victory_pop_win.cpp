@@ -6,7 +6,7 @@
 #include "foundation/jni_util.h"
 #include "foundation/sound_mgr.h"
 #include "foundation/host_bridge.h"
-#include "board/map_board.h"
+#include "board/board.h"
 #include "data/sys_level_info.h"
 #include "engine/action.h"
 #include "engine/director.h"
@@ -81,7 +81,7 @@ bool VictoryPopWin::init(std::function<void()> callback) {
     _callback = std::move(callback);
     if (!initWidget("PopVictory", 1)) return false;
     const int level = Global::currMapId;
-    MapBoard* board = MapBoard::getInstance();
+    Board* board = Board::getInstance();
     _stars = board ? board->getStar() : UserData::getInstance()->getMapStar(level);
     setValue("com_num_8_2", std::to_string(level_targets::goldAward(level, _stars)));
     setValue("com_num_8_1", std::to_string(level_targets::expAward(level, _stars)));

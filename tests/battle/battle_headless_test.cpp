@@ -12,7 +12,7 @@
 #include "battle/enemy_item.h"
 #include "battle/enemy_wave.h"
 #include "battle/skill.h"
-#include "board/map_board.h"
+#include "board/board.h"
 #include "board/map_grid.h"
 #include "board/map_item.h"
 #include "live_battle.h"

@@ -10,7 +10,7 @@
 #include "battle/enemy_grid.h"
 #include "battle/enemy_item.h"
 #include "battle/enemy_wave.h"
-#include "board/map_board.h"
+#include "board/board.h"
 #include "board/map_grid.h"
 #include "board/map_item.h"
 #include "board/random.h"
@@ -149,7 +149,7 @@ void LiveBattleTest::startLevel(int levelId, uint64_t seed) {
     enemies->setLinks(&link, &stage);
     enemies->loadData();
     scene()->addChild(enemies, 2);
-    board = MapBoard::create(map);
+    board = Board::create(map);
     board->setHost(&host);
     link.board = board;
     scene()->addChild(board, 1);
@@ -198,7 +198,7 @@ bool LiveBattleTest::pickMove(int& from, MoveDirection& dir, bool preferHint) {
     if (preferHint) {
         if (const std::optional<robot::Move> move = robot::hintedMove(*board)) {
             from = move->from;
-            dir = MapBoard::getMoveDirection(move->from, move->to);
+            dir = Board::getMoveDirection(move->from, move->to);
             return dir != MOVE_NONE;
         }
     }
@@ -216,7 +216,7 @@ bool LiveBattleTest::pickMove(int& from, MoveDirection& dir, bool preferHint) {
 }
 
 void LiveBattleTest::drag(int from, MoveDirection dir) {
-    const engine::Point start = board->convertToWorldSpace(MapBoard::cellPosition(from));
+    const engine::Point start = board->convertToWorldSpace(Board::cellPosition(from));
     engine::Vec2 step;
     switch (dir) {
         case MOVE_UP:

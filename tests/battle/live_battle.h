@@ -1,6 +1,6 @@
 #pragma once
 // A whole battle without the battle scene: a level's puzzle board and enemy board, joined by a
-// host whose enemy half is the enemy board and the real MapBoard struck by the enemies, with the
+// host whose enemy half is the enemy board and the real Board struck by the enemies, with the
 // battle loop's enemy steps (wave check, wave change, enemies' turn) run every 0.05 s as the
 // scene runs them. Moves are made with real drags on the board's cells.
 
@@ -16,7 +16,7 @@
 #include "support/profile_sandbox.h"
 
 class EnemyBoard;
-class MapBoard;
+class Board;
 
 namespace battletest {
 
@@ -24,7 +24,7 @@ namespace battletest {
 // counted on the way.
 class StrikeCountingBoard : public BoardUnderAttack {
 public:
-    MapBoard* board = nullptr;
+    Board* board = nullptr;
     int strikes = 0;
 
     void setOpLock(float dt) override;
@@ -119,7 +119,7 @@ protected:
     LiveHost host;
     StrikeCountingBoard link;
     LiveStage stage;
-    MapBoard* board = nullptr;
+    Board* board = nullptr;
     EnemyBoard* enemies = nullptr;
 
 private:

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "board/grid_fence.h"
-#include "board/map_board.h"
+#include "board/board.h"
 #include "board/map_grid.h"
 #include "board/map_item.h"
 #include "boards.h"

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "board/map_board.h"
+#include "board/board.h"
 #include "board/map_grid.h"
 #include "board/map_item.h"
 #include "boards.h"
@@ -238,16 +238,16 @@ TEST_F(BoardComboTest, LineWithThreeByThreeClearsThreeRowsAndThreeColumns) {
 }
 
 TEST_F(BoardComboTest, ColourWithColourSweepsTheWholeBoard) {
-    EXPECT_EQ(MapBoard::sweepPath(27),
+    EXPECT_EQ(Board::sweepPath(27),
               (std::vector<int>{27, 31, 7, 0, 56, 63, 15, 9, 49, 54, 22, 18, 42, 45, 29, 27, 35, 36}));
-    EXPECT_EQ(MapBoard::sweepPath(0),
+    EXPECT_EQ(Board::sweepPath(0),
               (std::vector<int>{0, 56, 63, 7, 1, 49, 54, 14, 10, 42, 45, 21, 19, 35, 36, 28}));
-    EXPECT_EQ(MapBoard::sweepPath(3).front(), 3);
-    EXPECT_EQ(MapBoard::sweepPath(3)[1], 0);
-    EXPECT_EQ(MapBoard::sweepPath(23)[1], 7);
-    EXPECT_EQ(MapBoard::sweepPath(24)[1], 56);
-    EXPECT_EQ(MapBoard::sweepPath(60)[1], 63);
-    EXPECT_EQ(MapBoard::sweepPath(63).front(), 63);
+    EXPECT_EQ(Board::sweepPath(3).front(), 3);
+    EXPECT_EQ(Board::sweepPath(3)[1], 0);
+    EXPECT_EQ(Board::sweepPath(23)[1], 7);
+    EXPECT_EQ(Board::sweepPath(24)[1], 56);
+    EXPECT_EQ(Board::sweepPath(60)[1], 63);
+    EXPECT_EQ(Board::sweepPath(63).front(), 63);
 
     layOut(quietWith({{27, "1o"}, {28, "4o"}}));
     dragCell(27, MOVE_RIGHT);
@@ -270,7 +270,7 @@ TEST(BoardAngleTest, AngleBetweenTwoPoints) {
         {{10, 0}, {0, 10}, 135.f}, {{0, 0}, {10, 0}, -90.f}, {{10, 0}, {0, 0}, 90.f},
     };
     for (const Case& c : cases)
-        EXPECT_NEAR(MapBoard::getAngle(c.a, c.b), c.expected, 1e-3)
+        EXPECT_NEAR(Board::getAngle(c.a, c.b), c.expected, 1e-3)
             << c.a.x << "," << c.a.y << " -> " << c.b.x << "," << c.b.y;
 }
 

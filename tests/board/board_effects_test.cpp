@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "board/map_board.h"
+#include "board/board.h"
 #include "board/map_grid.h"
 #include "board/map_item.h"
 #include "boards.h"

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "base/game_custom_event.h"
-#include "board/map_board.h"
+#include "board/board.h"
 #include "board/map_grid.h"
 #include "board/map_item.h"
 #include "boards.h"
@@ -81,12 +81,12 @@ TEST_F(BoardLoopTest, SwapOrWalkOnStartedLateInAStillSpellKeepsItsLockPastTheWat
     // watchdog's 3 s; what starts then holds its lock to its own end.
     struct Case {
         const char* name;
-        std::function<void(MapBoard*)> start;
+        std::function<void(Board*)> start;
         const char* endCall;
     };
     const Case cases[] = {
-        {"swap", [](MapBoard* b) { b->swapItem(9, 1, false); }, "armEnemyTurn"},
-        {"walk-on", [](MapBoard* b) { b->walkOn(); }, "advanceWave"},
+        {"swap", [](Board* b) { b->swapItem(9, 1, false); }, "armEnemyTurn"},
+        {"walk-on", [](Board* b) { b->walkOn(); }, "advanceWave"},
     };
     for (const Case& c : cases) {
         layOut(boards::kQuiet);
@@ -233,7 +233,7 @@ TEST_F(BoardLoopTest, ThreeContinuesThenTheFailureWindow) {
     }
     EXPECT_EQ(host.count("showContinuePlayWin"), 3);
     EXPECT_EQ(host.count("showFailWin"), 1);
-    EXPECT_FALSE(board->isScheduled(&MapBoard::loop));
+    EXPECT_FALSE(board->isScheduled(&Board::loop));
 }
 
 TEST_F(BoardLoopTest, LevelStatusOrder) {

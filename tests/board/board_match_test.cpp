@@ -4,7 +4,7 @@
 #include <map>
 #include <sstream>
 
-#include "board/map_board.h"
+#include "board/board.h"
 #include "board/map_grid.h"
 #include "board/map_item.h"
 #include "boards.h"

@@ -5,7 +5,7 @@
 #include <algorithm>
 
 #include "board/grid_fence.h"
-#include "board/map_board.h"
+#include "board/board.h"
 #include "board/map_grid.h"
 #include "board/map_item.h"
 #include "board/random.h"

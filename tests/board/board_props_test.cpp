@@ -6,7 +6,7 @@
 #include <set>
 
 #include "base/game_custom_event.h"
-#include "board/map_board.h"
+#include "board/board.h"
 #include "board/map_grid.h"
 #include "board/map_item.h"
 #include "boards.h"
@@ -96,7 +96,7 @@ TEST_F(BoardPropsTest, ArrowFliesFromTheButtonToThePieceThenHits) {
     EXPECT_EQ(arrow->getPicture(), "res/arrow.png");
     EXPECT_EQ(arrow->getPosition(), engine::Point(320.f, 60.f));
     EXPECT_FLOAT_EQ(arrow->getRotation(),
-                    MapBoard::getAngle(engine::Point(320.f, 60.f), cell(27)->getPosition()));
+                    Board::getAngle(engine::Point(320.f, 60.f), cell(27)->getPosition()));
     advanceFrames(6);
     EXPECT_NEAR(arrow->getPositionY(), (60.f + cell(27)->getPositionY()) / 2.f, 1.f) << "half-way at 0.1 s";
     EXPECT_EQ(piece(27)->getBuff(), BUFF_NONE);

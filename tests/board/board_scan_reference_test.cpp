@@ -12,7 +12,7 @@
 #include <string>
 
 #include "board/grid_fence.h"
-#include "board/map_board.h"
+#include "board/board.h"
 #include "board/map_grid.h"
 #include "board/map_item.h"
 #include "boards.h"
@@ -31,7 +31,7 @@ struct ScanResult {
 // The scan walked cell by cell, writing into a copy of the cells' scan state.
 class ReferenceScan {
 public:
-    explicit ReferenceScan(const MapBoard& board) : _board(board) {}
+    explicit ReferenceScan(const Board& board) : _board(board) {}
 
     ScanResult run() {
         for (int pos = 0; pos < 64; ++pos) setCreateBuff(pos, BUFF_NONE);
@@ -154,12 +154,12 @@ private:
         }
     }
 
-    const MapBoard& _board;
+    const Board& _board;
     ScanResult _out;
 };
 
 // The move search tried at every cell in index order with every rule; the hint it would give.
-std::array<int, 3> referenceMove(const MapBoard& board) {
+std::array<int, 3> referenceMove(const Board& board) {
     auto at = [&board](int pos) { return board.getGridByPos(pos); };
     auto holds = [](const MapGrid* c, int id) {
         return c && c->enableMatchClear() && c->getItem()->getItemId() == id;
@@ -216,7 +216,7 @@ std::array<int, 3> referenceMove(const MapBoard& board) {
         for (int dir : {MOVE_RIGHT, MOVE_DOWN}) {
             const MapGrid* n = g->getGridByDir(dir);
             if (!n || !n->enableMove() || g->getFenceByDir(dir) || n->getItem()->getItemId() > 5) continue;
-            if (MapBoard::getBuffPair(g->getItem()->getBuff(), n->getItem()->getBuff()) != 0)
+            if (Board::getBuffPair(g->getItem()->getBuff(), n->getItem()->getBuff()) != 0)
                 return {G, n->pos, -1};
         }
     }

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "board/board_sprite.h"
-#include "board/map_board.h"
+#include "board/board.h"
 #include "board/map_grid.h"
 #include "board/map_item.h"
 #include "boards.h"
@@ -86,7 +86,7 @@ TEST_F(BoardSearchTest, BoardThatCannotBeArrangedEndsTheLevelAfterAThousandAttem
     layOut(boards::with(kNoMove, granaries));
     board->checkNextMove();
     ASSERT_TRUE(runUntil([this]() { return host.count("showFailWin") > 0; }, 5.0));
-    EXPECT_FALSE(board->isScheduled(&MapBoard::loop));
+    EXPECT_FALSE(board->isScheduled(&Board::loop));
     EXPECT_EQ(piece(27)->getItemId(), 1) << "the pieces stay where they were";
     EXPECT_EQ(board->state().opLockCount, 0) << "the reshuffle's lock does not outlive the level";
     EXPECT_EQ(board->state().statusLatch, STATUS_ENEMY_FAILED);

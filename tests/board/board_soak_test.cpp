@@ -10,7 +10,7 @@
 #include <set>
 #include <sstream>
 
-#include "board/map_board.h"
+#include "board/board.h"
 #include "board/map_grid.h"
 #include "board/map_item.h"
 #include "board/random.h"
@@ -81,7 +81,7 @@ protected:
         if (shuffleRandom() % 2 == 0) {
             if (const std::optional<robot::Move> move = robot::hintedMove(*board)) {
                 from = move->from;
-                dir = MapBoard::getMoveDirection(move->from, move->to);
+                dir = Board::getMoveDirection(move->from, move->to);
                 return true;
             }
         }

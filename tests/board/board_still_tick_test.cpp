@@ -5,8 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "board/board.h"
 #include "board/grid_fence.h"
-#include "board/map_board.h"
 #include "board/map_grid.h"
 #include "board/map_item.h"
 #include "boards.h"
@@ -21,32 +21,31 @@ using boards::quietWith;
 struct StillCase {
     const char* name;
     std::string picture;
-    std::function<void(BoardTest&, MapBoard&)> change;
-    std::function<bool(MapBoard&)> seen;  // what the next tick has done about it
+    std::function<void(BoardTest&, Board&)> change;
+    std::function<bool(Board&)> seen;  // what the next tick has done about it
 };
 
 class BoardStillTickTest : public BoardTest {};
 
 TEST_F(BoardStillTickTest, AChangeBetweenTwoStillTicksIsSeenByTheNext) {
-    auto cellOf = [](MapBoard& b, int pos) { return b.getGridByPos(pos); };
+    auto cellOf = [](Board& b, int pos) { return b.getGridByPos(pos); };
     int clearedBefore = 0;  // the board's clear count when the board stood still
     const StillCase cases[] = {
         {"a piece recoloured into a line", boards::kQuiet,
-         [](BoardTest&, MapBoard& b) { b.getGridByPos(1)->getItem()->setItemId(1); },
-         [&clearedBefore](MapBoard& b) { return b.state().clearedCount > clearedBefore; }},
-        {"a piece taken away", boards::kQuiet,
-         [](BoardTest&, MapBoard& b) { b.getGridByPos(20)->removeItem(); },
-         [cellOf](MapBoard& b) { return cellOf(b, 20)->isReserved(); }},  // the piece below rises
+         [](BoardTest&, Board& b) { b.getGridByPos(1)->getItem()->setItemId(1); },
+         [&clearedBefore](Board& b) { return b.state().clearedCount > clearedBefore; }},
+        {"a piece taken away", boards::kQuiet, [](BoardTest&, Board& b) { b.getGridByPos(20)->removeItem(); },
+         [cellOf](Board& b) { return cellOf(b, 20)->isReserved(); }},  // the piece below rises
         {"the ice on the middle of a line broken",
          quietWith({{33, "1i1"}, {34, "1"}}),  // the swap of 1 and 9 is still a move
-         [](BoardTest&, MapBoard& b) { b.getGridByPos(33)->subIce(1); },
-         [&clearedBefore](MapBoard& b) { return b.state().clearedCount > clearedBefore; }},
+         [](BoardTest&, Board& b) { b.getGridByPos(33)->subIce(1); },
+         [&clearedBefore](Board& b) { return b.state().clearedCount > clearedBefore; }},
         {"the fence under an empty cell knocked down", quietWith({{7, "."}}) + "top 15 1\n",
-         [](BoardTest&, MapBoard& b) { b.state().topFences[15]->subIt(); },
-         [cellOf](MapBoard& b) { return cellOf(b, 7)->occupied; }},
+         [](BoardTest&, Board& b) { b.state().topFences[15]->subIt(); },
+         [cellOf](Board& b) { return cellOf(b, 7)->occupied; }},
         {"a colour piece's power taken away beside a pair", quietWith({{1, "1o"}}),
-         [](BoardTest&, MapBoard& b) { b.getGridByPos(1)->getItem()->setBuff(BUFF_NONE); },
-         [&clearedBefore](MapBoard& b) { return b.state().clearedCount > clearedBefore; }},
+         [](BoardTest&, Board& b) { b.getGridByPos(1)->getItem()->setBuff(BUFF_NONE); },
+         [&clearedBefore](Board& b) { return b.state().clearedCount > clearedBefore; }},
     };
     for (const StillCase& c : cases) {
         layOut(c.picture);

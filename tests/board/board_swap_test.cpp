@@ -6,7 +6,7 @@
 #include <functional>
 
 #include "base/game_custom_event.h"
-#include "board/map_board.h"
+#include "board/board.h"
 #include "board/map_grid.h"
 #include "board/map_item.h"
 #include "boards.h"
@@ -271,9 +271,9 @@ TEST_F(BoardSwapTest, CombinationKindsAndBanners) {
         {BUFF_ROW, BUFF_NONE, 0, 0},
     };
     for (const Case& c : cases) {
-        const int kind = MapBoard::getBuffPair(c.a, c.b);
+        const int kind = Board::getBuffPair(c.a, c.b);
         EXPECT_EQ(kind, c.kind) << c.a << " + " << c.b;
-        EXPECT_EQ(MapBoard::pairBannerCode(kind), c.banner) << c.a << " + " << c.b;
+        EXPECT_EQ(Board::pairBannerCode(kind), c.banner) << c.a << " + " << c.b;
     }
 }
 

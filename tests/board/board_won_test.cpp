@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/game_custom_event.h"
-#include "board/map_board.h"
+#include "board/board.h"
 #include "board/map_grid.h"
 #include "board/map_item.h"
 #include "boards.h"
@@ -26,7 +26,7 @@ protected:
         advanceSeconds(1.05);
     }
     bool untilTheEnd(double limit = 60.0) {
-        return runUntil([this]() { return !board->isScheduled(&MapBoard::loop); }, limit);
+        return runUntil([this]() { return !board->isScheduled(&Board::loop); }, limit);
     }
     MapGrid* cellAt(engine::Point worldPos) const {
         for (int pos = 0; pos < 64; ++pos)
@@ -132,7 +132,7 @@ TEST_F(BoardWonTest, BonusTimeTurnsMovesLeftIntoLinePiecesThenStars) {
         EXPECT_EQ(std::count(bonus.begin(), bonus.end(), BUFF_COLUMN), 2) << "limits left 2 and 0";
         EXPECT_EQ(std::count(bonus.begin(), bonus.end(), BUFF_ROW), 1) << "limit left 1";
         EXPECT_GE(board->state().score, 6000) << "three bonus pieces";
-        ASSERT_TRUE(runUntil([this]() { return !board->isScheduled(&MapBoard::loop); }, 60.0));
+        ASSERT_TRUE(runUntil([this]() { return !board->isScheduled(&Board::loop); }, 60.0));
         EXPECT_GE(board->state().score, 1000 + 6000) << "a rescued captive and three bonus pieces, before the stars";
         EXPECT_EQ(board->getStar(), c.stars);
         if (c.stars == 0) {
@@ -320,7 +320,7 @@ TEST_F(BoardWonTest, StarsWaitForTheLastShotsToLandAndCountTheirPoints) {
     EXPECT_EQ(host.count("showFailWin"), 0) << "its points made the first star";
     EXPECT_NE(host.scene->getChildByName("mask"), nullptr);
     EXPECT_EQ(UserData::getInstance()->getMapStar(1), 1);
-    EXPECT_FALSE(board->isScheduled(&MapBoard::loop));
+    EXPECT_FALSE(board->isScheduled(&Board::loop));
 }
 
 TEST_F(BoardWonTest, StarsByScoreAtTheBoundaries) {
@@ -360,7 +360,7 @@ TEST_F(BoardWonTest, WinStoresTheStarsAndOnlyTheFirstWinGivesEnergyBack) {
         layOut(boards::kQuiet, level);
         board->addScore(c.score);
         win();
-        ASSERT_FALSE(board->isScheduled(&MapBoard::loop)) << c.score;
+        ASSERT_FALSE(board->isScheduled(&Board::loop)) << c.score;
         EXPECT_EQ(profile->getMapStar(1), c.stars) << "the best result is kept, score " << c.score;
         EXPECT_EQ(profile->getAP(), energy + c.energyBack) << c.score;
         EXPECT_EQ(starPictures(), c.pictures) << c.score;

@@ -22,7 +22,7 @@
 #include "app/loading.h"
 #include "foundation/sound_mgr.h"
 #include "battle/enemy_item.h"
-#include "board/map_board.h"
+#include "board/board.h"
 #include "data/sys.h"
 #include "data/sys_dialogue.h"
 #include "data/sys_map.h"
@@ -428,7 +428,7 @@ Wanted namesTheCodeBuilds() {
         want(wanted, "export/enemy/DuShuiFenLie_" + std::to_string(direction) + ".csb",
              "the poison's spread");
     for (int kind = 0; kind <= 9; ++kind)
-        if (const int code = MapBoard::pairBannerCode(kind))
+        if (const int code = Board::pairBannerCode(kind))
             want(wanted, "UItex/board/name_" + std::to_string(code) + ".png", "a combination's banner");
     for (EnemySkill skill = 1; skill <= 42; ++skill)
         if (const int code = EnemyItem::getTypeBySkill(skill))

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "board/boards.h"
-#include "board/map_board.h"
+#include "board/board.h"
 #include "board/map_grid.h"
 #include "board/random.h"
 #include "data/sys.h"
@@ -72,7 +72,7 @@ protected:
         const testsupport::BoardPicture parsed = testsupport::parseBoardPicture(boards::onMetal(cells));
         ASSERT_TRUE(parsed.ok) << parsed.error;
         level = testsupport::makeLevel(parsed, {});
-        board = MapBoard::create(level);
+        board = Board::create(level);
         board->setHost(&host);
         scene()->addChild(board, 1);
         board->debut();  // not started: nothing refills, nothing moves but the effect
@@ -80,7 +80,7 @@ protected:
     }
 
     Rect cellRect(int pos, float grow = 0.f) const {
-        const engine::Point c = board->convertToWorldSpace(MapBoard::cellPosition(pos));
+        const engine::Point c = board->convertToWorldSpace(Board::cellPosition(pos));
         const float half = 36.f + grow;
         return Rect(c.x - half, c.y - half, 2 * half, 2 * half);
     }
@@ -144,7 +144,7 @@ protected:
 
     testsupport::ProfileSandbox sandbox;
     testsupport::RecordingBoardHost host;
-    MapBoard* board = nullptr;
+    Board* board = nullptr;
     engine::RefPtr<SysMap> level;
 };
 

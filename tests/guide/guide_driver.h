@@ -5,7 +5,7 @@
 // plays guided levels through the battle scene can follow the guides.
 
 #include "foundation/global.h"
-#include "board/map_board.h"
+#include "board/board.h"
 #include "engine/clipping_node.h"
 #include "engine/types.h"
 #include "guide/new_guild.h"
@@ -22,8 +22,8 @@ inline NewGuild* liveGuide() {
 
 // The world point of a board cell's centre.
 inline engine::Vec2 cellPoint(int cell) {
-    MapBoard* board = MapBoard::getInstance();
-    return board ? board->cellWorldPosition(cell) : MapBoard::cellPosition(cell);
+    Board* board = Board::getInstance();
+    return board ? board->cellWorldPosition(cell) : Board::cellPosition(cell);
 }
 
 // A real drag of a cell's piece most of the way into its neighbour in direction.

@@ -213,7 +213,7 @@ Rect battleBox(const std::string& name) {
     if (at == std::string::npos) return boxOfNode(view->getWidgetByName(name));
     const int cell = std::stoi(name.substr(at + 1));
     if (name.compare(0, at, "cell") == 0) {
-        MapBoard* board = MapBoard::getInstance();
+        Board* board = Board::getInstance();
         return boxOfNode(board ? board->getGridByPos(cell) : nullptr);
     }
     return enemyFootprint(cell);

@@ -57,7 +57,7 @@ TEST_F(LevelGuideTest, LevelOneStartsWithTheSwapStepAndTwoRestrictedCells) {
     for (int cell : {20, 28, 36, 44}) EXPECT_TRUE(clearAtCell(cell)) << "lit cell " << cell;
     for (int cell : {12, 52, 19, 21, 0}) EXPECT_FALSE(clearAtCell(cell)) << "dark cell " << cell;
     // Three movable cells are listed, the board keeps two: 20 down and 28 up.
-    MapBoard* b = board();
+    Board* b = board();
     EXPECT_EQ(b->state().guideCells[0], 20);
     EXPECT_EQ(b->state().guideDirs[0], MOVE_DOWN);
     EXPECT_EQ(b->state().guideCells[1], 28);

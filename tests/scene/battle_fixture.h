@@ -17,7 +17,7 @@
 #include "ui/window_fixture.h"
 #include "scene/dialogue_layer.h"
 
-class MapBoard;
+class Board;
 
 namespace testsupport {
 
@@ -41,7 +41,7 @@ protected:
         return Global::boardView;
     }
 
-    MapBoard* board() const { return Global::boardView ? Global::boardView->getMapBoard() : nullptr; }
+    Board* board() const { return Global::boardView ? Global::boardView->getMapBoard() : nullptr; }
 
     // The open window of a class, newest first; null when none.
     template <class T>

@@ -89,7 +89,7 @@ TEST_F(BoardViewTest, StarsLightAtTheirScoresAndSitAlongTheBar) {
     Global::getSysMap()->starScores = {1000, 2000, 3000};  // the board copies the level's scores
     BoardView* view = playLevel(1);
     view->unscheduleAllCallbacks();
-    MapBoard* b = board();
+    Board* b = board();
     const auto shipped = b->state().starScores;  // the level's scores laid the stars out
     ASSERT_EQ(shipped[0], 1000);
     EXPECT_EQ(view->getStartByScore(999), 0);
@@ -243,7 +243,7 @@ TEST_F(BoardViewTest, EnemyTargetFractionsAndTheHalfWayBoxReadTheLoadedEnemies) 
         view->setTarget();
         EXPECT_EQ(view->getValue("targetValue1"), c.shown) << "kind " << c.targetKind;
         if (c.targetKind != 7) continue;
-        MapBoard* puzzle = board();
+        Board* puzzle = board();
         ASSERT_TRUE(puzzle->checkDropBox());
         puzzle->onAllActionFinished();
         EXPECT_TRUE(puzzle->checkDropBox()) << "3 of 4 crates left is not half-way";
@@ -344,11 +344,11 @@ TEST_F(BoardViewTest, TouchingTheTargetPanelStartsTheBoardAtOnceAndOnlyOnce) {
     ASSERT_TRUE(waitForTargetWindow());
     TargetPopWin* win = openWin<TargetPopWin>();
     advanceSeconds(0.7);
-    EXPECT_FALSE(board()->isScheduled(&MapBoard::loop));
+    EXPECT_FALSE(board()->isScheduled(&Board::loop));
     tap(worldCentre(win->getWidgetByName("popTarget")));
     EXPECT_EQ(openWin<TargetPopWin>(), nullptr);
     EXPECT_FALSE(view->isStartPending());
-    EXPECT_TRUE(board()->isScheduled(&MapBoard::loop));
+    EXPECT_TRUE(board()->isScheduled(&Board::loop));
 
     // A window touched and then reached by its own timer closes (and starts) once.
     int starts = 0;

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "board/map_board.h"
+#include "board/board.h"
 #include "engine/node.h"
 #include "engine/ref.h"
 #include "engine/text.h"

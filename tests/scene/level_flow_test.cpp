@@ -144,11 +144,11 @@ TEST_F(LevelFlowTest, TimedLevelCountsDownThreeTwoOneThenGivesFifteenSecondsWhen
     ASSERT_TRUE(waitForTargetWindow());
     sandbox.audio().clearRecords();
     ASSERT_TRUE(runUntil([this] { return openWin<TargetPopWin>() == nullptr; }, 5.0));
-    EXPECT_FALSE(board()->isScheduled(&MapBoard::loop));  // not before the countdown ends
+    EXPECT_FALSE(board()->isScheduled(&Board::loop));  // not before the countdown ends
     EXPECT_TRUE(board()->isLoopLocked());
     advanceSeconds(3.2);
     EXPECT_EQ(plays("sound/countdown"), 4);
-    EXPECT_TRUE(board()->isScheduled(&MapBoard::countdown));
+    EXPECT_TRUE(board()->isScheduled(&Board::countdown));
     EXPECT_FALSE(board()->isLoopLocked());
     EXPECT_EQ(board()->state().limitValue, 150);
 
@@ -180,7 +180,7 @@ TEST_F(LevelFlowTest, LeavingTheBattleStopsItsLoopAndDropsItsWindows) {
     EXPECT_EQ(Director::getInstance()->getRunningScene()->getTag(), 1);
     testsupport::advanceFrames(1);  // the old scene goes at the end of the frame
     keep = nullptr;
-    EXPECT_EQ(MapBoard::getInstance(), nullptr);
+    EXPECT_EQ(Board::getInstance(), nullptr);
     EXPECT_EQ(EnemyBoard::getInstance(), nullptr);
 }
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "battle/enemy_board.h"
-#include "board/map_board.h"
+#include "board/board.h"
 #include "player/user_data.h"
 #include "scene/battle_fixture.h"
 #include "scene/continue_play_pop_win.h"
@@ -40,7 +40,7 @@ protected:
         const int frames = static_cast<int>(kGameLimitSeconds * 60.0);
         for (int f = 0; f < frames && result() == Result::None; ++f) player.step();
         if (result() == Result::None) {
-            MapBoard* b = board();
+            Board* b = board();
             return "level " + std::to_string(level) + " never ended: op lock " +
                    std::to_string(b ? b->state().opLockCount : -1) + ", loop lock " +
                    std::to_string(b ? b->state().loopLockCount : -1) + ", windows " +

@@ -8,7 +8,7 @@
 #include <set>
 #include <utility>
 
-#include "board/map_board.h"
+#include "board/board.h"
 #include "board/map_grid.h"
 #include "board/map_item.h"
 #include "robot/bots.h"
@@ -36,7 +36,7 @@ struct BoardState {
     int groupCount = 0, swappedA = 0, swappedB = 0;
     std::array<int, 3> hint{};
 
-    explicit BoardState(const MapBoard& board) {
+    explicit BoardState(const Board& board) {
         for (std::size_t i = 0; i < 64; ++i) {
             pieces[i] = board.state().grids[i]->getItem();
             groups[i] = board.state().grids[i]->matchGroup;
@@ -60,7 +60,7 @@ protected:
     void SetUp() override {
         installLevel(simtest::kPlainLevelName, simtest::levelWithPieces(kThreeMoves));
         ASSERT_TRUE(enterLevel(simtest::kPlainLevel, 5));
-        board = MapBoard::getInstance();
+        board = Board::getInstance();
         ASSERT_NE(board, nullptr);
         for (int cell = 0; cell < 64; ++cell)  // the premise: the board is exactly the level's
             ASSERT_EQ(board->state().grids[static_cast<std::size_t>(cell)]->getItem()->getItemId(),
@@ -68,7 +68,7 @@ protected:
                 << cell;
     }
     void TearDown() override { stage().endGame(); }
-    MapBoard* board = nullptr;
+    Board* board = nullptr;
 };
 
 TEST_F(BotsTest, LegalSwapsAreTheThreeThatLineUpAndPreviewsLeaveTheBoardAsItWas) {

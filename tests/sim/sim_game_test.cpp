@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "board/map_board.h"
+#include "board/board.h"
 #include "board/map_grid.h"
 #include "board/map_item.h"
 #include "game_runner.h"
@@ -70,7 +70,7 @@ TEST_F(SimGameTest, DifferentSeedsDealDifferentBoards) {
     auto openingBoard = [this](uint64_t seed) {
         EXPECT_TRUE(enterLevel(kFirstLevel, seed));
         std::string pieces;
-        for (const MapGrid* cell : MapBoard::getInstance()->state().grids)
+        for (const MapGrid* cell : Board::getInstance()->state().grids)
             pieces += std::to_string(cell->getItem() ? cell->getItem()->getItemId() : 0);
         stage().endGame();
         return pieces;

@@ -7,7 +7,7 @@
 #include "app/game_application.h"
 #include "foundation/sound_mgr.h"
 #include "board/grid_fence.h"
-#include "board/map_board.h"
+#include "board/board.h"
 #include "board/map_grid.h"
 #include "board/map_item.h"
 #include "board/random.h"
@@ -105,11 +105,11 @@ void BoardTest::TearDown() {
     engine::FileUtils::getInstance().resetForTests();
 }
 
-MapBoard* BoardTest::layOut(const std::string& text, const BoardLevel& settings, bool start) {
+Board* BoardTest::layOut(const std::string& text, const BoardLevel& settings, bool start) {
     const BoardPicture parsed = parseBoardPicture(text);
     EXPECT_TRUE(parsed.ok) << parsed.error;
     level = makeLevel(parsed, settings);
-    board = MapBoard::create(level);
+    board = Board::create(level);
     board->setHost(&host);
     scene()->addChild(board, 1);
     board->debut();
@@ -132,7 +132,7 @@ MapItem* BoardTest::piece(int pos) const {
 }
 
 engine::Point BoardTest::cellPoint(int pos) const {
-    return board->convertToWorldSpace(MapBoard::cellPosition(pos));
+    return board->convertToWorldSpace(Board::cellPosition(pos));
 }
 
 std::string BoardTest::rowOf(int row) const {

@@ -15,7 +15,7 @@
 #include "support/engine_test.h"
 #include "support/profile_sandbox.h"
 
-class MapBoard;
+class Board;
 class MapGrid;
 class MapItem;
 
@@ -50,7 +50,7 @@ protected:
     void TearDown() override;
 
     // Builds the board from a picture, fills it (debut) and, with start, starts its loop.
-    MapBoard* layOut(const std::string& picture, const BoardLevel& level = {}, bool start = true);
+    Board* layOut(const std::string& picture, const BoardLevel& level = {}, bool start = true);
     // The board as tokens: piece id + power letter, covers (i h f), crate layers (*N), "." empty,
     // "+" a cell a piece is on its way to, "!" after an activated piece, # ~ = closed cells.
     std::string picture() const;
@@ -70,7 +70,7 @@ protected:
 
     ProfileSandbox sandbox;
     RecordingBoardHost host;
-    MapBoard* board = nullptr;
+    Board* board = nullptr;
     engine::RefPtr<SysMap> level;
 };
 

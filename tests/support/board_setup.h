@@ -4,11 +4,11 @@
 // display as in play), and a reward box offered to the next board of level 1.
 
 #include "foundation/global.h"
-#include "board/map_board.h"
+#include "board/board.h"
 
 namespace testsupport {
 
-inline void setLimitTo(MapBoard& board, int value) {
+inline void setLimitTo(Board& board, int value) {
     while (board.state().limitValue > value && board.state().limitValue > 0) board.subLimitValue();
     if (board.state().limitValue < value) board.addLimitValueAndUpdate(value - board.state().limitValue);
 }

@@ -8,7 +8,7 @@
 
 #include "app/game_application.h"
 #include "app/loading.h"
-#include "board/map_board.h"
+#include "board/board.h"
 
 #include "ui/box_pop_win.h"
 #include "ui/buy_gold_pop_win.h"

@@ -9,7 +9,7 @@
 
 #include "app/game_application.h"
 #include "foundation/global.h"
-#include "board/map_board.h"
+#include "board/board.h"
 #include "data/sys_map.h"
 #include "app/loading.h"
 #include "engine/button.h"
@@ -84,7 +84,7 @@ protected:
         advanceSeconds(0.5);
         ASSERT_TRUE(press(start, "btStart"));
         ASSERT_TRUE(runUntil([] { return Global::boardView != nullptr; }, 3.0));
-        MapBoard* b = board();
+        Board* b = board();
         ASSERT_TRUE(playToWin());
         ASSERT_EQ(b->getStar(), stars);
         tap(Vec2(320.f, 568.f));
@@ -116,12 +116,12 @@ protected:
         return false;
     }
     void dragGuidedMove() {
-        MapBoard* b = board();
+        Board* b = board();
         const int from = b->state().guideCells[0];
         const int steps[] = {0, -9, -8, -7, 1, 9, 8, 7, -1};  // by MoveDirection, row 0 on top
         const int to = from + steps[b->state().guideDirs[0]];
-        const Vec2 a = b->convertToWorldSpace(MapBoard::cellPosition(from));
-        const Vec2 c = b->convertToWorldSpace(MapBoard::cellPosition(to));
+        const Vec2 a = b->convertToWorldSpace(Board::cellPosition(from));
+        const Vec2 c = b->convertToWorldSpace(Board::cellPosition(to));
         testsupport::drag(a, a + (c - a) * 0.7f, 3);
     }
 

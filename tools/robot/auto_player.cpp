@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "foundation/global.h"
-#include "board/map_board.h"
+#include "board/board.h"
 #include "engine/director.h"
 #include "guide/new_guide_item.h"
 #include "guide/new_guild.h"
@@ -44,7 +44,7 @@ BoardView* AutoPlayer::view() {
     return Global::boardView;
 }
 
-MapBoard* AutoPlayer::board() {
+Board* AutoPlayer::board() {
     return view() ? view()->getMapBoard() : nullptr;
 }
 
@@ -64,7 +64,7 @@ bool AutoPlayer::isPlayable() const {
 // --------------------------------------------------------------------------------------------------
 
 bool AutoPlayer::dragAMove() {
-    MapBoard* b = board();
+    Board* b = board();
     if (!b) return false;
     const std::optional<robot::Move> move = robot::nextMove(*b);
     if (!move) return false;

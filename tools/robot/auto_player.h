@@ -10,7 +10,7 @@
 #include "engine/types.h"
 
 class BoardView;
-class MapBoard;
+class Board;
 class NewGuild;
 
 class AutoPlayer {
@@ -34,7 +34,7 @@ public:
 
 private:
     static BoardView* view();
-    static MapBoard* board();
+    static Board* board();
     static NewGuild* guide();
     bool followGuide(NewGuild* guide);
     int _frame = 0;

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "foundation/global.h"
-#include "board/map_board.h"
+#include "board/board.h"
 #include "engine/director.h"
 #include "engine/node.h"
 #include "guide/new_guild.h"
@@ -124,7 +124,7 @@ private:
         if (engine::Node* node = win->getWidgetByName(button)) tap(frame, centreOf(node));
     }
 
-    void playMove(uint64_t frame, MapBoard& board) {
+    void playMove(uint64_t frame, Board& board) {
         robot::Move swap;
         if (!_bot->chooseSwap(board, swap)) return;
         perform(robot::moveTouches(frame, board, swap), kAfterDrag);

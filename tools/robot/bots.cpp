@@ -8,7 +8,7 @@
 #include "battle/enemy_board.h"
 #include "battle/enemy_grid.h"
 #include "battle/enemy_item.h"
-#include "board/map_board.h"
+#include "board/board.h"
 #include "board/map_grid.h"
 #include "board/map_item.h"
 
@@ -18,13 +18,13 @@ namespace {
 
 constexpr int kFrontRow = 2;  // the enemy row nearest the puzzle board
 
-bool isGuided(const MapBoard& board) {
+bool isGuided(const Board& board) {
     return board.state().guideCells[0] != board::kNoCell || board.state().guideCells[1] != board::kNoCell;
 }
 
-// The tutorial lets only its own swaps through (MapBoard::swapItem).
-bool guideAllows(const MapBoard& board, const Move& swap) {
-    const MoveDirection dir = MapBoard::getMoveDirection(swap.from, swap.to);
+// The tutorial lets only its own swaps through (Board::swapItem).
+bool guideAllows(const Board& board, const Move& swap) {
+    const MoveDirection dir = Board::getMoveDirection(swap.from, swap.to);
     for (int slot = 0; slot < 2; ++slot) {
         const auto i = static_cast<std::size_t>(slot);
         if (board.state().guideCells[i] == swap.from && board.state().guideDirs[i] == dir) return true;
@@ -32,8 +32,8 @@ bool guideAllows(const MapBoard& board, const Move& swap) {
     return false;
 }
 
-// Both cells take part in a swap as a finger makes one (MapBoard::onTouchBegan, onTouchMoved).
-bool swappable(const MapBoard& board, const Move& swap) {
+// Both cells take part in a swap as a finger makes one (Board::onTouchBegan, onTouchMoved).
+bool swappable(const Board& board, const Move& swap) {
     const MapGrid* a = board.getGridByPos(swap.from);
     const MapGrid* b = board.getGridByPos(swap.to);
     return a && b && a->enableMove() && b->enableMove() && board.isNearBy(swap.from, swap.to);
@@ -110,7 +110,7 @@ private:
     std::vector<std::pair<EnemyItem*, int>> _left;
 };
 
-bool countsForCollect(const MapBoard& board, int itemId) {
+bool countsForCollect(const Board& board, int itemId) {
     for (std::size_t slot = 0; slot < board.state().targetKinds.size(); ++slot)
         if (board.state().targetKinds[slot] == 5 && board.state().targetItemIds[slot] == itemId &&
             board.state().targetCounts[slot] > 0)
@@ -118,12 +118,12 @@ bool countsForCollect(const MapBoard& board, int itemId) {
     return false;
 }
 
-bool hasTarget(const MapBoard& board, int kind) {
+bool hasTarget(const Board& board, int kind) {
     return std::find(board.state().targetKinds.begin(), board.state().targetKinds.end(), kind) != board.state().targetKinds.end();
 }
 
 // Reads the scan of the swapped arrangement into out.
-void tallyLines(MapBoard& board, SwapOutcome& out) {
+void tallyLines(Board& board, SwapOutcome& out) {
     ShotTally shots;
     std::array<bool, board::kCellCount> hit{};
     for (MapGrid* cell : board.state().grids) {
@@ -154,7 +154,7 @@ void tallyLines(MapBoard& board, SwapOutcome& out) {
 // What a bot may play: the legal swaps; on a guided board with none, the swaps the guide teaches
 // (a player does what the finger shows). Those the preview has already refused, so they keep
 // their refused outcome, which a bot values at nothing.
-std::vector<PreviewedSwap> candidateSwaps(MapBoard& board) {
+std::vector<PreviewedSwap> candidateSwaps(Board& board) {
     std::vector<PreviewedSwap> swaps = previewLegalSwaps(board);
     if (!swaps.empty() || !isGuided(board)) return swaps;
     for (int slot = 0; slot < 2; ++slot) {
@@ -171,7 +171,7 @@ std::vector<PreviewedSwap> candidateSwaps(MapBoard& board) {
 class RandomBot : public Bot {
 public:
     explicit RandomBot(uint64_t seed) : _random(seed) {}
-    bool chooseSwap(MapBoard& board, Move& swap) override {
+    bool chooseSwap(Board& board, Move& swap) override {
         const std::vector<PreviewedSwap> swaps = candidateSwaps(board);
         if (swaps.empty()) return hintedSwap(board, swap);
         swap = swaps[static_cast<std::size_t>(_random.below(static_cast<int>(swaps.size())))].swap;
@@ -185,7 +185,7 @@ private:
 class GreedyBot : public Bot {
 public:
     explicit GreedyBot(uint64_t seed) : _random(seed) {}
-    bool chooseSwap(MapBoard& board, Move& swap) override {
+    bool chooseSwap(Board& board, Move& swap) override {
         const std::vector<PreviewedSwap> swaps = candidateSwaps(board);
         if (swaps.empty()) return hintedSwap(board, swap);
         std::vector<Move> best;
@@ -216,7 +216,7 @@ double SwapOutcome::value() const {
            8.0 * captiveHits;
 }
 
-std::vector<PreviewedSwap> previewLegalSwaps(MapBoard& board) {
+std::vector<PreviewedSwap> previewLegalSwaps(Board& board) {
     std::vector<PreviewedSwap> swaps;
     const bool guided = isGuided(board);
     for (MapGrid* cell : board.state().grids) {
@@ -235,13 +235,13 @@ std::vector<PreviewedSwap> previewLegalSwaps(MapBoard& board) {
     return swaps;
 }
 
-std::vector<Move> legalSwaps(MapBoard& board) {
+std::vector<Move> legalSwaps(Board& board) {
     std::vector<Move> swaps;
     for (const PreviewedSwap& s : previewLegalSwaps(board)) swaps.push_back(s.swap);
     return swaps;
 }
 
-SwapOutcome previewSwap(MapBoard& board, const Move& swap) {
+SwapOutcome previewSwap(Board& board, const Move& swap) {
     SwapOutcome out;
     if (!swappable(board, swap)) return out;
     MapGrid* a = board.state().grids[static_cast<std::size_t>(swap.from)];
@@ -249,7 +249,7 @@ SwapOutcome previewSwap(MapBoard& board, const Move& swap) {
     MapItem* pieceA = a->getItem();
     MapItem* pieceB = b->getItem();
     if (pieceA->getAlive() && pieceB->getAlive()) {
-        out.combination = MapBoard::getBuffPair(pieceA->getBuff(), pieceB->getBuff());
+        out.combination = Board::getBuffPair(pieceA->getBuff(), pieceB->getBuff());
         if (out.combination != 0) {
             out.kept = true;
             return out;
@@ -262,7 +262,7 @@ SwapOutcome previewSwap(MapBoard& board, const Move& swap) {
     return out;
 }
 
-bool hintedSwap(MapBoard& board, Move& swap) {
+bool hintedSwap(Board& board, Move& swap) {
     const std::optional<robot::Hint> hint = robot::boardHint(board);
     if (!hint) return false;
     int from = hint->pair.from, to = hint->pair.to;

@@ -2,7 +2,7 @@
 // The robots' players of the puzzle board. A bot only chooses a swap (a Move: press on `from`,
 // drag toward its neighbour `to`); its player makes the choice with a real drag. Legal swaps and
 // their immediate outcome come from the board's own rules: a swap is previewed by exchanging the
-// two pieces in their cells, running the board's match scan (MapBoard::createClearData) and
+// two pieces in their cells, running the board's match scan (Board::createClearData) and
 // putting everything back exactly as it was.
 
 #include <cstdint>
@@ -12,12 +12,12 @@
 #include "robot/game_spec.h"
 #include "robot/move.h"
 
-class MapBoard;
+class Board;
 
 // What a swap would do at once.
 struct SwapOutcome {
     bool kept = false;        // the board keeps it (a line or a combination), else it swings back
-    int combination = 0;      // combination kind (MapBoard::getBuffPair) it sets off, 0 none
+    int combination = 0;      // combination kind (Board::getBuffPair) it sets off, 0 none
     int cleared = 0;          // pieces in the lines it makes
     int specialsMade = 0;     // special pieces those lines create
     int specialsFired = 0;    // special pieces caught in those lines
@@ -36,12 +36,12 @@ struct PreviewedSwap {
     robot::Move swap;
     SwapOutcome outcome;
 };
-std::vector<PreviewedSwap> previewLegalSwaps(MapBoard& board);
-std::vector<robot::Move> legalSwaps(MapBoard& board);               // every swap the board keeps, by cell
-SwapOutcome previewSwap(MapBoard& board, const robot::Move& swap);  // kept == false for a refused swap
+std::vector<PreviewedSwap> previewLegalSwaps(Board& board);
+std::vector<robot::Move> legalSwaps(Board& board);               // every swap the board keeps, by cell
+SwapOutcome previewSwap(Board& board, const robot::Move& swap);  // kept == false for a refused swap
 // The board's own hint as a swap: a line's mover goes to its first neighbour (up, right, down,
 // left) outside the pair whose swap the board keeps. False when none.
-bool hintedSwap(MapBoard& board, robot::Move& swap);
+bool hintedSwap(Board& board, robot::Move& swap);
 
 // --- The bots' own generator (never the game's: a bot must not change the game's draws) ---
 class BotRandom {
@@ -58,7 +58,7 @@ private:
 class Bot {
 public:
     virtual ~Bot() = default;
-    virtual bool chooseSwap(MapBoard& board, robot::Move& swap) = 0;  // false: nothing to play now
+    virtual bool chooseSwap(Board& board, robot::Move& swap) = 0;  // false: nothing to play now
 };
 
 // random: a uniformly chosen legal swap. greedy: the legal swap of highest SwapOutcome::value,

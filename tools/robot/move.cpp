@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "board/map_board.h"
+#include "board/board.h"
 
 namespace robot {
 namespace {
@@ -40,13 +40,13 @@ int gapNextTo(int cell, int a, int b) {
     return -1;
 }
 
-bool isGuided(const MapBoard& board) {
+bool isGuided(const Board& board) {
     return board.state().guideCells[0] != board::kNoCell;
 }
 
 }  // namespace
 
-std::optional<Move> guidedMove(const MapBoard& board) {
+std::optional<Move> guidedMove(const Board& board) {
     if (!isGuided(board)) return std::nullopt;
     const int from = board.state().guideCells[0];
     const int to = neighbourTowards(from, board.state().guideDirs[0]);
@@ -54,7 +54,7 @@ std::optional<Move> guidedMove(const MapBoard& board) {
     return Move{from, to};
 }
 
-std::optional<Hint> boardHint(MapBoard& board) {
+std::optional<Hint> boardHint(Board& board) {
     // The hint names the pair {0, 1} and, for a line, the piece {2} that completes it (-1 else).
     std::array<int, 3> hint{};
     const bool found = board.previewNextMove(hint);
@@ -62,7 +62,7 @@ std::optional<Hint> boardHint(MapBoard& board) {
     return Hint{Move{hint[0], hint[1]}, hint[2] < 0 ? -1 : hint[2]};
 }
 
-std::optional<Move> hintedMove(MapBoard& board) {
+std::optional<Move> hintedMove(Board& board) {
     const std::optional<Hint> hint = boardHint(board);
     if (!hint) return std::nullopt;
     if (hint->mover < 0) return hint->pair;
@@ -71,7 +71,7 @@ std::optional<Move> hintedMove(MapBoard& board) {
     return Move{hint->mover, to};
 }
 
-std::optional<Move> nextMove(MapBoard& board) {
+std::optional<Move> nextMove(Board& board) {
     return isGuided(board) ? guidedMove(board) : hintedMove(board);
 }
 

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-class MapBoard;
+class Board;
 
 namespace robot {
 
@@ -16,7 +16,7 @@ struct Move {
 
 // The swap the tutorial allows (its first guided cell toward its direction); none when the
 // board is not guided or that neighbour is off the board.
-std::optional<Move> guidedMove(const MapBoard& board);
+std::optional<Move> guidedMove(const Board& board);
 
 // The board's hint (findNextMove) as the cells it names. None when the board has no move; the
 // board's hint is left as it was.
@@ -24,13 +24,13 @@ struct Hint {
     Move pair;       // the two pieces of a combination, or the pair a line move completes
     int mover = -1;  // for a line move, the piece that steps into the gap next to the pair; else -1
 };
-std::optional<Hint> boardHint(MapBoard& board);
+std::optional<Hint> boardHint(Board& board);
 
 // The board's hint as a move: the two pieces of a combination, or the mover toward the gap
 // that lines it up with the pair. None when the board has no move or the gap is off the board.
-std::optional<Move> hintedMove(MapBoard& board);
+std::optional<Move> hintedMove(Board& board);
 
 // The tutorial's swap when the board is guided, else the hint.
-std::optional<Move> nextMove(MapBoard& board);
+std::optional<Move> nextMove(Board& board);
 
 }  // namespace robot

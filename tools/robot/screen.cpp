@@ -2,7 +2,7 @@
 
 #include "foundation/global.h"
 #include "app/loading.h"
-#include "board/map_board.h"
+#include "board/board.h"
 #include "engine/director.h"
 #include "engine/scene.h"
 #include "engine/widget.h"
@@ -34,11 +34,11 @@ bool worldMapShown() {
 }
 
 bool boardTakesAMove(const BoardView* view) {
-    MapBoard* board = view ? view->getMapBoard() : nullptr;
+    Board* board = view ? view->getMapBoard() : nullptr;
     return board && !view->isStartPending() && PublicPopWin::getOpenWins().empty() && !board->isOpLocked() &&
            !board->isLoopLocked() && !board->enemies().isEnemyBoardBusy() &&
            board->state().statusLatch == STATUS_PLAYING && board->getGameStatus() == STATUS_PLAYING &&
-           board->isScheduled(&MapBoard::loop);
+           board->isLoopRunning();
 }
 
 }  // namespace robot

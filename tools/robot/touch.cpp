@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "board/map_board.h"
+#include "board/board.h"
 #include "engine/director.h"
 #include "engine/glview.h"
 
@@ -81,9 +81,9 @@ std::vector<TouchEvent> dragTouches(uint64_t frame, Vec2 from, Vec2 to, int step
     return touches;
 }
 
-std::vector<TouchEvent> moveTouches(uint64_t frame, const MapBoard& board, const Move& move) {
-    const Vec2 a = board.convertToWorldSpace(MapBoard::cellPosition(move.from));
-    const Vec2 b = board.convertToWorldSpace(MapBoard::cellPosition(move.to));
+std::vector<TouchEvent> moveTouches(uint64_t frame, const Board& board, const Move& move) {
+    const Vec2 a = board.convertToWorldSpace(Board::cellPosition(move.from));
+    const Vec2 b = board.convertToWorldSpace(Board::cellPosition(move.to));
     return dragTouches(frame, a, a + (b - a) * kDragReach);
 }
 
@@ -115,7 +115,7 @@ void drag(Vec2 from, Vec2 to, int steps) {
     play(dragTouches(0, from, to, steps));
 }
 
-void dragMove(const MapBoard& board, const Move& move) {
+void dragMove(const Board& board, const Move& move) {
     play(moveTouches(0, board, move));
 }
 

@@ -12,7 +12,7 @@
 #include "engine/types.h"
 #include "robot/move.h"
 
-class MapBoard;
+class Board;
 
 // --- Touches ---
 enum class TouchPhase { Began, Moved, Ended, Cancelled };
@@ -51,7 +51,7 @@ std::vector<TouchEvent> dragTouches(uint64_t frame, engine::Vec2 from, engine::V
                                     int steps = kDragSteps);
 // The move dragged kDragReach of the way from its cell toward the other: far enough to swap,
 // short of the neighbour's centre.
-std::vector<TouchEvent> moveTouches(uint64_t frame, const MapBoard& board, const Move& move);
+std::vector<TouchEvent> moveTouches(uint64_t frame, const Board& board, const Move& move);
 
 // --- Played at once ---
 void frames(int n);                  // n frames of the Director's main loop
@@ -59,6 +59,6 @@ void feed(const TouchEvent& touch);  // one touch through the view now (its fram
 void play(const std::vector<TouchEvent>& gesture);  // its touches, with the frames between them run
 void tap(engine::Vec2 at);                          // tapTouches, played
 void drag(engine::Vec2 from, engine::Vec2 to, int steps = kDragSteps);  // dragTouches, played
-void dragMove(const MapBoard& board, const Move& move);                 // moveTouches, played
+void dragMove(const Board& board, const Move& move);                 // moveTouches, played
 
 }  // namespace robot

@@ -7,7 +7,7 @@
 
 #include "foundation/global.h"
 #include "battle/enemy_board.h"
-#include "board/map_board.h"
+#include "board/board.h"
 #include "board/map_grid.h"
 #include "board/map_item.h"
 #include "engine/director.h"
@@ -41,7 +41,7 @@ double wallNow() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-MapBoard* liveBoard() {
+Board* liveBoard() {
     return Global::boardView ? Global::boardView->getMapBoard() : nullptr;
 }
 
@@ -59,12 +59,12 @@ bool resultWindow(Outcome& outcome) {
     return false;
 }
 
-bool anyLockHeld(MapBoard* board) {
+bool anyLockHeld(Board* board) {
     EnemyBoard* enemies = EnemyBoard::getInstance();
     return board->state().opLockCount > 0 || (enemies && (enemies->state().opLockCount > 0 || enemies->state().enemyTurnPending));
 }
 
-uint64_t boardHash(const MapBoard* board) {
+uint64_t boardHash(const Board* board) {
     uint64_t hash = 1469598103934665603ULL;  // FNV-1a over (piece, power) of the 64 cells
     auto mix = [&hash](uint64_t value) {
         hash ^= value;
@@ -90,7 +90,7 @@ std::string windowNames() {
 
 // What a game that never ended was doing, for the stuck report.
 std::string stuckState() {
-    MapBoard* board = liveBoard();
+    Board* board = liveBoard();
     EnemyBoard* enemies = EnemyBoard::getInstance();
     if (!board) return "no battle scene";
     return "board status " + std::to_string(board->state().statusLatch) + ", limit " +
@@ -105,7 +105,7 @@ std::string stuckState() {
 // board's lock must be free, and the loop lock held once for each open window (every window
 // pauses the board loop while it is open). "" when all is well.
 std::string locksLeftAtResult() {
-    MapBoard* board = liveBoard();
+    Board* board = liveBoard();
     EnemyBoard* enemies = EnemyBoard::getInstance();
     const int windows = static_cast<int>(PublicPopWin::getOpenWins().size());
     if (!board) return "";
@@ -123,13 +123,13 @@ public:
     explicit GameWatch(GameRecord& record) : _record(record) {}
 
     void beforeFrame() {
-        MapBoard* board = liveBoard();
+        Board* board = liveBoard();
         _lockedBefore = board && anyLockHeld(board);
         _idleBefore = board ? board->state().idleTicks : 0;
     }
 
     void afterFrame() {
-        MapBoard* board = liveBoard();
+        Board* board = liveBoard();
         if (!board) return;
         if (_lockedBefore && _idleBefore != kWatchdogTick && board->state().idleTicks == kWatchdogTick &&
             !anyLockHeld(board)) {

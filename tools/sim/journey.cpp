@@ -12,7 +12,7 @@
 #include "app/loading.h"
 #include "foundation/sound_mgr.h"
 #include "board/board_host.h"
-#include "board/map_board.h"
+#include "board/board.h"
 #include "board/random.h"
 #include "data/sys.h"
 #include "engine/audio.h"
@@ -98,7 +98,7 @@ std::string screenState() {
 
 // What the battle scene's board was doing, for an attempt that reached no result window.
 std::string boardState() {
-    MapBoard* board = Global::boardView ? Global::boardView->getMapBoard() : nullptr;
+    Board* board = Global::boardView ? Global::boardView->getMapBoard() : nullptr;
     if (!board) return "no board";
     return "board status " + std::to_string(board->getGameStatus()) + " (latched " +
            std::to_string(board->state().statusLatch) + "), limit " + std::to_string(board->state().limitValue) +
@@ -390,7 +390,7 @@ private:
                  " s (" + boardState() + ", " + screenState() + ")");
             return;
         }
-        if (MapBoard* board = Global::boardView ? Global::boardView->getMapBoard() : nullptr)
+        if (Board* board = Global::boardView ? Global::boardView->getMapBoard() : nullptr)
             run.continues += board->state().continueCount;
         if (outcome == Outcome::Victory) {
             run.won = true;

@@ -12,7 +12,7 @@
 #include "app/game_application.h"
 #include "foundation/global.h"
 #include "battle/enemy_board.h"
-#include "board/map_board.h"
+#include "board/board.h"
 #include "board/random.h"
 #include "data/sys_map.h"
 #include "desktop_dialogs.h"
@@ -330,7 +330,7 @@ private:
 
     // The overlay of a won level, taken down again without its tap so the battle goes on.
     void winOverlay(const std::string& name) {
-        MapBoard* board = MapBoard::getInstance();
+        Board* board = Board::getInstance();
         if (!board) return;
         // A won level has no enemy left standing under the overlay.
         Node* enemies = EnemyBoard::getInstance() ? EnemyBoard::getInstance()->getItemLayer() : nullptr;
