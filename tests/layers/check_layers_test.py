@@ -50,6 +50,12 @@ class IncludesTest(PlantedTree):
          ["engine/src/node.cpp:2: engine may not include foundation/res.h"]),
         ("src/lobby/room.cpp", '#include "engine/node.h"\n',
          ["src/lobby/room.cpp:1: src/lobby is not a layer of scripts/check-layers"]),
+        # The board's insides are the board's own: everyone else includes its public face.
+        ("tools/robot/bots.cpp", '#include "board/board.h"\n#include "board/map_board.h"\n',
+         ["tools/robot/bots.cpp:2: only src/board may include board/map_board.h; use board/board.h"]),
+        ("src/scene/board_view.cpp", '#include "board/map_board.h"\n',
+         ["src/scene/board_view.cpp:1: only src/board may include board/map_board.h; use board/board.h"]),
+        ("src/board/map_grid.cpp", '#include "board/map_board.h"\n', []),
         # Down the layers, inside a layer, the engine, the system and comments are all let through.
         ("src/app/loading.cpp",
          '#include "app/loading.h"\n#include "scene/board_view.h"\n#include "base/chapters.h"\n#include <vector>\n',
