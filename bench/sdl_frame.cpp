@@ -120,6 +120,8 @@ void reportFrame(benchmark::State& state, const sdl::SdlRenderer& renderer) {
     state.counters["quads"] = stats.quads;
     state.counters["hidden"] = stats.hiddenQuads;
     state.counters["trimmed"] = stats.trimmedQuads;
+    state.counters["insides"] = stats.unblendedInsides;
+    state.counters["cached"] = stats.cachedQuads;
     state.counters["overdraw"] = renderer.lastOverdraw();
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace engine {
 namespace {
@@ -16,9 +17,26 @@ constexpr std::size_t kMaxCovers = 8;
 constexpr int kTrimFromShare = 16;
 constexpr std::size_t kMaxFragments = 12;
 constexpr double kTrimWhenLeft = 0.9;
+// Pictures opaque but for their edges go out as their unblended inside from this many pixels.
+constexpr double kSplitFromPixels = 64.0 * 64.0;
 
 bool same(float a, float b) {
     return std::fabs(a - b) < 1e-4f;
+}
+
+// FNV-1a over the bytes of plain values: a piece's key.
+void mix(std::uint64_t& key, const void* bytes, std::size_t size) {
+    const auto* p = static_cast<const unsigned char*>(bytes);
+    for (std::size_t i = 0; i < size; ++i) key = (key ^ p[i]) * 0x100000001b3ull;
+}
+
+template <typename T>
+void mixValue(std::uint64_t& key, const T& value) {
+    mix(key, &value, sizeof value);
+}
+
+bool sameColour(const Color4B& a, const Color4B& b) {
+    return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
 }
 
 double cross(const Vec2& o, const Vec2& a, const Vec2& b) {
@@ -173,6 +191,55 @@ double DrawBatch::areaInside(const Vec2& a, const Vec2& b, const Vec2& c, const 
     return std::fabs(area) * 0.5;
 }
 
+// --- Upright quads ------------------------------------------------------------------------------
+
+bool DrawBatch::uprightQuad(const BatchVertex* corners, const int* order, UprightQuad& quad) {
+    if (filledPixels(corners, 4, order, 6).empty()) return false;  // not an upright rectangle
+    for (int i = 1; i < 4; ++i)
+        if (!sameColour(corners[i].color, corners[0].color)) return false;
+    // The corners at the box's top left, top right and bottom left give the texture's mapping.
+    quad.minX = quad.maxX = corners[0].position.x;
+    quad.minY = quad.maxY = corners[0].position.y;
+    for (int i = 0; i < 4; ++i) {
+        const BatchVertex& v = corners[i];
+        quad.minX = std::min(quad.minX, v.position.x), quad.maxX = std::max(quad.maxX, v.position.x);
+        quad.minY = std::min(quad.minY, v.position.y), quad.maxY = std::max(quad.maxY, v.position.y);
+    }
+    const auto at = [&](bool right, bool bottom) -> const BatchVertex& {
+        for (int i = 0; i < 4; ++i) {
+            const Vec2& p = corners[i].position;
+            if (same(p.x, right ? quad.maxX : quad.minX) && same(p.y, bottom ? quad.maxY : quad.minY)) return corners[i];
+        }
+        return corners[0];
+    };
+    quad.uv00 = at(false, false).uv, quad.uv10 = at(true, false).uv, quad.uv01 = at(false, true).uv;
+    const Vec2 skew = quad.uv00 + at(true, true).uv - quad.uv10 - quad.uv01;
+    if (std::fabs(skew.x) > 1e-5f || std::fabs(skew.y) > 1e-5f) return false;  // not one affine mapping
+    quad.color = corners[0].color;
+    return true;
+}
+
+Vec2 DrawBatch::UprightQuad::uvAt(float x, float y) const {
+    const float u = (x - minX) / (maxX - minX), v = (y - minY) / (maxY - minY);
+    return uv00 + (uv10 - uv00) * u + (uv01 - uv00) * v;
+}
+
+bool DrawBatch::UprightQuad::part(const PixelRect& r, std::vector<BatchVertex>& vertices, std::vector<int>& indices,
+                                  Piece& piece) const {
+    // Cut along whole pixels, keeping the quad's own edges where they bound it.
+    const float x0 = std::max(minX, static_cast<float>(r.x)), x1 = std::min(maxX, static_cast<float>(r.x + r.w));
+    const float y0 = std::max(minY, static_cast<float>(r.y)), y1 = std::min(maxY, static_cast<float>(r.y + r.h));
+    if (!(x1 > x0) || !(y1 > y0)) return false;
+    piece.firstVertex = static_cast<int>(vertices.size());
+    piece.vertexCount = 4;
+    piece.firstIndex = static_cast<int>(indices.size());
+    piece.indexCount = 6;
+    const Vec2 box[4] = {Vec2(x0, y1), Vec2(x1, y1), Vec2(x1, y0), Vec2(x0, y0)};
+    for (const Vec2& p : box) vertices.push_back(BatchVertex{p, color, uvAt(p.x, p.y)});
+    indices.insert(indices.end(), {0, 1, 2, 0, 2, 3});
+    return true;
+}
+
 // --- Adding and drawing -------------------------------------------------------------------------
 
 PixelRect DrawBatch::reach(const BatchState& state) const {
@@ -187,6 +254,13 @@ void DrawBatch::add(const BatchState& state, const BatchVertex* vertices, int ve
     for (int i = 0; indices && i < indexCount; ++i)
         if (indices[i] < 0 || indices[i] >= vertexCount) return;  // a caller's mistake: draw nothing
     ++_stats.pieces;
+    if (!opaque && opaqueBox && _splitInsides && splitInside(state, vertices, vertexCount, indices, indexCount, *opaqueBox))
+        return;
+    addPiece(state, vertices, vertexCount, indices, indexCount, opaque, opaqueBox);
+}
+
+void DrawBatch::addPiece(const BatchState& state, const BatchVertex* vertices, int vertexCount, const int* indices,
+                         int indexCount, bool opaque, const Rect* opaqueBox) {
     Piece piece;
     piece.state = state;
     piece.firstVertex = static_cast<int>(_vertices.size());
@@ -197,12 +271,88 @@ void DrawBatch::add(const BatchState& state, const BatchVertex* vertices, int ve
     for (int i = 0; i < piece.indexCount; ++i) _indices.push_back(indices ? indices[i] : i);
     const PixelRect area = reach(state);
     piece.touched = touchedPixels(vertices, vertexCount, area);
+    piece.key = keyOf(state, vertices, vertexCount, &_indices[static_cast<std::size_t>(piece.firstIndex)],
+                      piece.indexCount, opaque, opaqueBox);
     if (indices && (opaque || opaqueBox)) {
         PixelRect filled = filledPixels(vertices, vertexCount, indices, indexCount);
         if (!opaque) filled = intersect(filled, filledInside(*opaqueBox));
         piece.filled = intersect(filled, area);
     }
     _pieces.push_back(piece);
+}
+
+std::uint64_t DrawBatch::keyOf(const BatchState& state, const BatchVertex* vertices, int vertexCount,
+                               const int* indices, int indexCount, bool opaque, const Rect* opaqueBox) {
+    std::uint64_t key = 0xcbf29ce484222325ull;
+    mixValue(key, state.texture);
+    mixValue(key, state.blend);
+    mixValue(key, state.clipped);
+    if (state.clipped) mixValue(key, state.clip);
+    for (int i = 0; i < vertexCount; ++i) {
+        const BatchVertex& v = vertices[i];
+        mixValue(key, v.position.x), mixValue(key, v.position.y), mixValue(key, v.uv.x), mixValue(key, v.uv.y);
+        mixValue(key, v.color.r), mixValue(key, v.color.g), mixValue(key, v.color.b), mixValue(key, v.color.a);
+    }
+    mix(key, indices, sizeof(int) * static_cast<std::size_t>(indexCount));
+    mixValue(key, opaque);
+    if (opaqueBox) {
+        mixValue(key, opaqueBox->origin.x), mixValue(key, opaqueBox->origin.y);
+        mixValue(key, opaqueBox->size.width), mixValue(key, opaqueBox->size.height);
+    }
+    return key;
+}
+
+double DrawBatch::touchedPixelsOf(std::size_t i) const {
+    return pixelCount(_pieces[i].touched);
+}
+
+void DrawBatch::flushFirst(std::size_t n, BatchSink& sink) {
+    n = std::min(n, _pieces.size());
+    _rest.assign(_pieces.begin() + static_cast<std::ptrdiff_t>(n), _pieces.end());
+    _pieces.resize(n);
+    drawHeld(sink);
+    _pieces.swap(_rest);  // their vertices stay where they are
+    _fragments.clear();
+}
+
+void DrawBatch::replaceFirst(std::size_t n, const BatchState& state, const BatchVertex quad[4]) {
+    n = std::min(n, _pieces.size());
+    _stats.replaced += static_cast<int>(n);
+    _pieces.erase(_pieces.begin(), _pieces.begin() + static_cast<std::ptrdiff_t>(n));
+    static constexpr int kQuad[6] = {0, 1, 2, 0, 2, 3};
+    addPiece(state, quad, 4, kQuad, 6, true, nullptr);
+    std::rotate(_pieces.begin(), _pieces.end() - 1, _pieces.end());
+}
+
+bool DrawBatch::splitInside(const BatchState& state, const BatchVertex* vertices, int vertexCount, const int* indices,
+                            int indexCount, const Rect& opaqueBox) {
+    if (!indices || vertexCount != 4 || indexCount != 6) return false;
+    UprightQuad quad;
+    if (!uprightQuad(vertices, indices, quad) || quad.color.a != 255) return false;
+    const PixelRect inside = intersect(filledPixels(vertices, 4, indices, 6), filledInside(opaqueBox));
+    if (pixelCount(intersect(inside, reach(state))) < kSplitFromPixels) return false;
+    // The frame round the inside, in four bands; each is cut to the quad's own edges.
+    const int left = static_cast<int>(std::floor(quad.minX)) - 1, right = static_cast<int>(std::ceil(quad.maxX)) + 1;
+    const int top = static_cast<int>(std::floor(quad.minY)) - 1, bottom = static_cast<int>(std::ceil(quad.maxY)) + 1;
+    const int insideRight = inside.x + inside.w, insideBottom = inside.y + inside.h;
+    const PixelRect frame[4] = {{left, top, right - left, inside.y - top},
+                                {left, insideBottom, right - left, bottom - insideBottom},
+                                {left, inside.y, inside.x - left, inside.h},
+                                {insideRight, inside.y, right - insideRight, inside.h}};
+    BatchState unblended = state;
+    unblended.blend = _noBlend;
+    addPart(unblended, quad, inside, true);
+    for (const PixelRect& band : frame) addPart(state, quad, band, false);
+    ++_stats.insides;
+    return true;
+}
+
+void DrawBatch::addPart(const BatchState& state, const UprightQuad& quad, const PixelRect& r, bool opaque) {
+    _partVertices.clear();
+    _partIndices.clear();
+    Piece part;
+    if (!quad.part(r, _partVertices, _partIndices, part)) return;
+    addPiece(state, _partVertices.data(), 4, _partIndices.data(), 6, opaque, nullptr);
 }
 
 void DrawBatch::hideCovered() {
@@ -234,26 +384,8 @@ void DrawBatch::trim(Piece& piece) {
     BatchVertex corners[4];
     std::copy_n(&_vertices[static_cast<std::size_t>(piece.firstVertex)], 4, corners);
     const int* order = &_indices[static_cast<std::size_t>(piece.firstIndex)];
-    if (filledPixels(corners, 4, order, 6).empty()) return;  // not an upright rectangle
-    for (const BatchVertex& v : corners)
-        if (v.color.r != corners[0].color.r || v.color.g != corners[0].color.g || v.color.b != corners[0].color.b ||
-            v.color.a != corners[0].color.a)
-            return;
-    // The corners at the box's top left, top right and bottom left give the texture's mapping.
-    float minX = corners[0].position.x, maxX = minX, minY = corners[0].position.y, maxY = minY;
-    for (const BatchVertex& v : corners) {
-        minX = std::min(minX, v.position.x), maxX = std::max(maxX, v.position.x);
-        minY = std::min(minY, v.position.y), maxY = std::max(maxY, v.position.y);
-    }
-    const auto at = [&](bool right, bool bottom) -> const BatchVertex& {
-        for (const BatchVertex& v : corners)
-            if (same(v.position.x, right ? maxX : minX) && same(v.position.y, bottom ? maxY : minY)) return v;
-        return corners[0];
-    };
-    const Vec2 uv00 = at(false, false).uv, uv10 = at(true, false).uv, uv01 = at(false, true).uv;
-    const Vec2 uv11 = at(true, true).uv;
-    const Vec2 skew = uv00 + uv11 - uv10 - uv01;
-    if (std::fabs(skew.x) > 1e-5f || std::fabs(skew.y) > 1e-5f) return;  // not one affine mapping
+    UprightQuad quad;
+    if (!uprightQuad(corners, order, quad)) return;
     // What is left of the piece outside the covers, in rectangles.
     std::vector<PixelRect> left{piece.touched};
     for (const PixelRect& cover : _covers) {
@@ -281,27 +413,12 @@ void DrawBatch::trim(Piece& piece) {
         return;
     }
     if (remaining > kTrimWhenLeft * pixelCount(piece.touched)) return;
-    const float spanX = maxX - minX, spanY = maxY - minY;
-    const auto uvAt = [&](float x, float y) {
-        const float u = (x - minX) / spanX, v = (y - minY) / spanY;
-        return uv00 + (uv10 - uv00) * u + (uv01 - uv00) * v;
-    };
     piece.firstFragment = static_cast<int>(_fragments.size());
     for (const PixelRect& r : left) {
-        // Cut along whole pixels, keeping the piece's own edges where they bound it.
-        const float x0 = std::max(minX, static_cast<float>(r.x)), x1 = std::min(maxX, static_cast<float>(r.x + r.w));
-        const float y0 = std::max(minY, static_cast<float>(r.y)), y1 = std::min(maxY, static_cast<float>(r.y + r.h));
-        if (!(x1 > x0) || !(y1 > y0)) continue;
         Piece fragment;
+        if (!quad.part(r, _vertices, _indices, fragment)) continue;
         fragment.state = piece.state;
-        fragment.firstVertex = static_cast<int>(_vertices.size());
-        fragment.vertexCount = 4;
-        fragment.firstIndex = static_cast<int>(_indices.size());
-        fragment.indexCount = 6;
         fragment.touched = r;
-        const Vec2 box[4] = {Vec2(x0, y1), Vec2(x1, y1), Vec2(x1, y0), Vec2(x0, y0)};
-        for (const Vec2& p : box) _vertices.push_back(BatchVertex{p, corners[0].color, uvAt(p.x, p.y)});
-        _indices.insert(_indices.end(), {0, 1, 2, 0, 2, 3});
         _fragments.push_back(fragment);
     }
     piece.fragments = static_cast<int>(_fragments.size()) - piece.firstFragment;
@@ -313,6 +430,11 @@ void DrawBatch::trim(Piece& piece) {
 
 void DrawBatch::flush(BatchSink& sink) {
     if (_pieces.empty()) return;
+    drawHeld(sink);
+    discard();
+}
+
+void DrawBatch::drawHeld(BatchSink& sink) {
     if (_hiding) hideCovered();
     std::size_t at = 0;
     while (at < _pieces.size()) {
@@ -354,7 +476,6 @@ void DrawBatch::flush(BatchSink& sink) {
         ++_stats.runs;
         at = next;
     }
-    discard();
 }
 
 void DrawBatch::discard() {

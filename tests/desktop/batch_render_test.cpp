@@ -1,6 +1,7 @@
 // A busy little scene drawn with batching on and off: the frames must be the same pixel for
 // pixel, while batching makes far fewer draw calls and leaves out what an opaque picture covers.
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -38,11 +39,32 @@ protected:
         }));
         backdrop->setPosition(320.f, 568.f);
         scene()->addChild(backdrop);
+        _backdrop = backdrop;
 
         // An opaque band across the backdrop: with OpenGL the backdrop is drawn above and below it.
         LayerColor* band = LayerColor::create(Color4B(40, 40, 40, 255), 700.f, 150.f);
         band->setPosition(-30.f, 700.f);
         scene()->addChild(band);
+        // Panels opaque but for a soft frame, one at whole pixels and one scaled to fractions:
+        // with OpenGL their insides go out unblended, the frames blended, the same pixels. Over
+        // the dark layer, so that they do not change how the backdrop is cut round the band.
+        const std::string panel = paintPicture("panel.png", 180, 120, [](int x, int y) {
+            const int edge = std::min({x, y, 179 - x, 119 - y});
+            const auto alpha = static_cast<uint8_t>(edge >= 5 ? 255 : 40 + edge * 40);
+            return Color4B(static_cast<uint8_t>(90 + x % 7 * 20), 70, static_cast<uint8_t>(150 + y % 5 * 20), alpha);
+        });
+        Sprite* wholePanel = Sprite::create(panel);
+        wholePanel->setPosition(200.f, 450.f);
+        scene()->addChild(wholePanel, 11);
+        Sprite* scaledPanel = Sprite::create(panel);
+        scaledPanel->setScale(1.137f);
+        scaledPanel->setPosition(455.3f, 471.6f);
+        scene()->addChild(scaledPanel, 11);
+        // Fully faded: nothing to draw.
+        Sprite* faded = Sprite::create(panel);
+        faded->setOpacity(0);
+        faded->setPosition(320.f, 300.f);
+        scene()->addChild(faded, 11);
         // Rows of two small pictures taking turns, tinted, faded, turned, flipped and scaled.
         const std::string tile = paintPicture("tile.png", 40, 40, [](int x, int y) {
             return Color4B(255, static_cast<uint8_t>(x * 6), static_cast<uint8_t>(y * 6), 255);
@@ -108,6 +130,19 @@ protected:
         }
     }
 
+    // Pixels whose colour differs between two frames of the same size.
+    static int differingPixels(const FrameImage& a, const FrameImage& b) {
+        int differing = 0;
+        for (int y = 0; y < a.height; ++y)
+            for (int x = 0; x < a.width; ++x) {
+                const Color4B p = a.pixel(x, y), q = b.pixel(x, y);
+                differing += p.r != q.r || p.g != q.g || p.b != q.b;
+            }
+        return differing;
+    }
+
+    Sprite* _backdrop = nullptr;
+
     // A round spot, soft at its edge: transparent pixels, so never an opaque cover.
     std::string spot() {
         return paintPicture("spot.png", 24, 24, [](int x, int y) {
@@ -157,8 +192,38 @@ TEST_P(BatchRenderTest, BatchedFrameIsThePlainFramePixelForPixel) {
         << plainStats.drawCalls << " draw calls plain, " << batchedStats.drawCalls << " batched";
     EXPECT_LT(batchedStats.pixelsDrawn, plainStats.pixelsDrawn) << "the covered pieces are not filled";
     EXPECT_EQ(batchedStats.trimmedQuads, software ? 0 : 1) << "the backdrop round the band, with OpenGL";
+    EXPECT_EQ(batchedStats.unblendedInsides, software ? 0 : 2) << "the two panels, with OpenGL";
     EXPECT_EQ(batchedStats.cutStencils, 1);
     EXPECT_EQ(batchedStats.maskStencils, 1);
+}
+
+// The frames' unchanging bottom (everything before the dark layer) is drawn once into a picture
+// that stands in for it; the frames stay the plain ones, and a change shows at once.
+TEST_P(BatchRenderTest, TheBottomKeptAsAPictureDrawsWhatThePiecesWould) {
+    buildScene();
+    renderer().setBatching(false);
+    drawFrame();
+    const FrameImage plain = drawFrame();
+    renderer().setBatching(true);
+    for (int i = 0; i < 3; ++i) drawFrame();  // the bottom stands still, then is kept
+    const FrameImage kept = drawFrame();
+    const sdl::FrameStats keptStats = renderer().getLastFrameStats();
+    const bool software = renderer().getDriverName() == "software";
+    if (software) {
+        EXPECT_EQ(keptStats.cachedQuads, 0) << "the software driver draws every piece";
+    } else {
+        EXPECT_GT(keptStats.cachedQuads, 20) << "the backdrop and what is under and over it";
+    }
+    ASSERT_EQ(plain.width, kept.width);
+    EXPECT_EQ(differingPixels(plain, kept), 0);
+
+    _backdrop->setColor(Color3B(255, 180, 180));  // the bottom changes
+    const FrameImage changed = drawFrame();
+    EXPECT_EQ(renderer().getLastFrameStats().cachedQuads, 0) << "the picture no longer matches";
+    renderer().setBatching(false);
+    const FrameImage changedPlain = drawFrame();
+    EXPECT_GT(differingPixels(plain, changedPlain), plain.width * plain.height / 4) << "a change to see";
+    EXPECT_EQ(differingPixels(changed, changedPlain), 0) << "nothing of the old bottom is left";
 }
 
 INSTANTIATE_TEST_SUITE_P(Drivers, BatchRenderTest, ::testing::Values("", "software"), driverName);

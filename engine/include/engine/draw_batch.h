@@ -16,6 +16,9 @@
 // Trimming (for back ends that fill triangles by pixel centres): a large upright quad partly
 // under later opaque rectangles is drawn as the few upright quads round them, cut along pixel
 // edges, with its texture coordinates carried over - the same pixels outside the covers.
+//
+// Unblended insides (for the same back ends): a large picture opaque but for its edges is cut
+// the same way into its opaque inside, drawn without blending, and the frame round it.
 
 #include <cstddef>
 #include <cstdint>
@@ -66,6 +69,8 @@ struct BatchStats {
     int pieces = 0;        // pieces added
     int hidden = 0;        // pieces not drawn: a later opaque rectangle covered them
     int trimmed = 0;       // pieces drawn as the parts round the opaque rectangles over them
+    int insides = 0;       // pieces drawn as their unblended inside and the frame round it
+    int replaced = 0;      // pieces not drawn: a picture of what they draw stood in for them
     int runs = 0;          // draw calls handed to the sink
     double pixels = 0.0;   // area of the triangles drawn, cut to their clip and the target
 };
@@ -77,6 +82,10 @@ public:
     void setMerging(bool merge) { _merging = merge; }        // false: one draw call per piece
     void setHiding(bool hide) { _hiding = hide; }            // false: covered pieces are drawn too
     void setTrimming(bool trim) { _trimming = trim; }        // true: large quads are cut round covers
+    // on: a large upright quad opaque only inside its box (rounded corners) goes out as that
+    // inside, with noBlend (the back end's value for drawing without blending), and the thin frame
+    // round it as it came; the same pixels, but most of them need not read what is under them.
+    void setUnblendedInsides(bool on, int noBlend) { _splitInsides = on, _noBlend = noBlend; }
 
     // --- Adding (triangles: indices in threes into vertices; null indices: vertices in threes) ---
     // opaque: every pixel the piece covers is painted over with full alpha, whatever was there.
@@ -88,6 +97,15 @@ public:
     // --- Drawing ----------------------------------------------------------------------------
     void flush(BatchSink& sink);  // hands everything held to the sink and empties the batch
     void discard();               // empties the batch without drawing
+
+    // --- The pieces held, for a back end that keeps a picture of a frame's first ones --------
+    std::size_t pieceCount() const { return _pieces.size(); }
+    // What piece i draws, as one number: equal numbers, equal pixels (while textures stay).
+    std::uint64_t pieceKey(std::size_t i) const { return _pieces[i].key; }
+    double touchedPixelsOf(std::size_t i) const;  // the most the piece can fill
+    void flushFirst(std::size_t n, BatchSink& sink);  // draws the first n pieces alone, keeps the rest
+    // The first n pieces give way to one upright opaque quad that draws what they would.
+    void replaceFirst(std::size_t n, const BatchState& state, const BatchVertex quad[4]);
 
     const BatchStats& stats() const { return _stats; }
     void resetStats() { _stats = BatchStats(); }
@@ -112,7 +130,27 @@ private:
         PixelRect filled;  // empty unless opaque
         bool hidden = false;
         int firstFragment = 0, fragments = 0;  // trimmed: drawn as these pieces of _fragments
+        std::uint64_t key = 0;
     };
+    void drawHeld(BatchSink& sink);  // hides what is covered and hands the runs to the sink
+    // An upright quad with one colour and one affine texture mapping, cut into parts by pixels.
+    struct UprightQuad {
+        float minX = 0.f, maxX = 0.f, minY = 0.f, maxY = 0.f;
+        Vec2 uv00, uv10, uv01;  // at the top left, top right and bottom left corners
+        Color4B color;
+        Vec2 uvAt(float x, float y) const;
+        // The part inside r, appended as four corners and two triangles; false when empty.
+        bool part(const PixelRect& r, std::vector<BatchVertex>& vertices, std::vector<int>& indices, Piece& piece) const;
+    };
+    static bool uprightQuad(const BatchVertex* corners, const int* order, UprightQuad& quad);  // four, six
+
+    static std::uint64_t keyOf(const BatchState& state, const BatchVertex* vertices, int vertexCount,
+                               const int* indices, int indexCount, bool opaque, const Rect* opaqueBox);
+    void addPiece(const BatchState& state, const BatchVertex* vertices, int vertexCount, const int* indices,
+                  int indexCount, bool opaque, const Rect* opaqueBox);
+    bool splitInside(const BatchState& state, const BatchVertex* vertices, int vertexCount, const int* indices,
+                     int indexCount, const Rect& opaqueBox);
+    void addPart(const BatchState& state, const UprightQuad& quad, const PixelRect& r, bool opaque);
     void hideCovered();
     void trim(Piece& piece);
     PixelRect reach(const BatchState& state) const;  // the target, cut to the state's clip
@@ -121,13 +159,18 @@ private:
     bool _merging = true;
     bool _hiding = true;
     bool _trimming = false;
+    bool _splitInsides = false;
+    int _noBlend = 0;
     std::vector<Piece> _fragments;
     std::vector<Piece> _pieces;
     std::vector<BatchVertex> _vertices;
     std::vector<int> _indices;
     std::vector<BatchVertex> _runVertices;  // reused by flush
     std::vector<int> _runIndices;
+    std::vector<BatchVertex> _partVertices;  // reused by addPart
+    std::vector<int> _partIndices;
     std::vector<PixelRect> _covers;
+    std::vector<Piece> _rest;  // reused by flushFirst
     BatchStats _stats;
 };
 

@@ -66,6 +66,8 @@ struct FrameStats {
     int quads = 0;             // pieces drawn (a picture, a rectangle, a polygon), before batching
     int hiddenQuads = 0;       // pieces not drawn: something opaque drawn later covered them
     int trimmedQuads = 0;      // pieces drawn only round the opaque ones drawn over them later
+    int unblendedInsides = 0;  // pictures opaque but for their edges drawn unblended inside
+    int cachedQuads = 0;       // pieces at the frame's bottom drawn as the picture kept of them
     double pixelsDrawn = 0.0;  // pixels filled by what was drawn (masks' targets too), clears aside
     int texturesUploaded = 0;  // pictures turned into GPU textures during the frame
     int placeholders = 0;      // missing pictures drawn as placeholders
@@ -175,6 +177,12 @@ private:
     void compositeOnCpu(StencilLayer& layer);
     void drawRegion(SDL_Texture* texture, const PixelRect& region, int blendMode);
     void sweepCaches();
+    // The frame's bottom: the pieces its first batch starts with, when they are the same as in
+    // the frames before, are drawn once into a picture of the output's size, which then stands
+    // in for them (one unblended copy) until one of them changes.
+    void drawBottomFromPicture();
+    bool buildBottomPicture(std::size_t pieces);
+    void forgetBottomPicture() { _bottomPieces.clear(); }
 
     SDL_Renderer* _sdl = nullptr;
     RendererOptions _options;
@@ -197,6 +205,17 @@ private:
     DrawBatch _batch;
     std::unique_ptr<BatchOutput> _batchOutput;
     bool _batchingOn = true;
+    bool _bottomCaching = false;           // batching with a driver that fills by pixel centres
+    bool _firstBatchOfFrame = false;       // the next flush is the frame's first
+    std::vector<uint64_t> _bottomPieces;   // keys of what the bottom picture holds; empty: none
+    std::vector<uint64_t> _keys;           // this frame's first batch
+    std::vector<uint64_t> _lastKeys;       // the frame before's
+    std::size_t _lastSame = 0;             // pieces the frame before shared with its own predecessor
+    SDL_Texture* _bottomPicture = nullptr;
+    int _pictureWidth = 0, _pictureHeight = 0;
+    uint64_t _textureChanges = 0;  // textures made, changed or freed (what equal keys may hide)
+    uint64_t _pictureChanges = 0;  // that count when the picture was drawn
+    int _linesSeen = 0;            // text lines made so far, as last seen
     bool _sdlClipKnown = false;  // false: SDL's clip rectangle may not be _sdlClip
     bool _sdlClipped = false;
     PixelRect _sdlClip;

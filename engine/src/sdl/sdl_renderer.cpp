@@ -21,6 +21,10 @@ namespace {
 
 constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 constexpr uint64_t kSweepEvery = 60;      // frames
+// A frame's bottom is kept as a picture from this many pieces filling this many screens: less
+// would not pay for the copy.
+constexpr std::size_t kBottomFromPieces = 2;
+constexpr double kBottomFromScreens = 1.25;
 constexpr uint64_t kTextureMaxAge = 600;  // frames a picture stays uploaded without being drawn
 constexpr uint64_t kTextMaxAge = 120;     // frames a line of text stays rendered without being drawn
 constexpr int kMaxFontPixels = 400;
@@ -211,7 +215,10 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const RendererOptions& options)
         SDL_DestroyTexture(probe);
     }
     _textures = std::make_unique<TextureStore>(_sdl);
-    _textures->setBeforeRelease([this] { flushBatch(); });
+    _textures->setBeforeRelease([this] {
+        flushBatch();
+        ++_textureChanges;
+    });
     _batchOutput = std::make_unique<BatchOutput>(*this);
     setBatching(true);
     _text = std::make_unique<TextPainter>(_sdl, options.fontFile.empty() ? kDefaultFont : options.fontFile);
@@ -219,6 +226,7 @@ SdlRenderer::SdlRenderer(SDL_Renderer* renderer, const RendererOptions& options)
 
 SdlRenderer::~SdlRenderer() {
     _batch.discard();
+    if (_bottomPicture) SDL_DestroyTexture(_bottomPicture);
     _stencils.clear();
     _text.reset();
     _textures.reset();
@@ -250,6 +258,7 @@ void SdlRenderer::beginFrame(const Size&, const Rect&) {
     SDL_SetRenderDrawColor(_sdl, clear.r, clear.g, clear.b, clear.a);
     SDL_RenderClear(_sdl);
     SDL_SetRenderDrawBlendMode(_sdl, SDL_BLENDMODE_BLEND);
+    _firstBatchOfFrame = true;
 }
 
 void SdlRenderer::endFrame() {
@@ -264,6 +273,8 @@ void SdlRenderer::endFrame() {
     _stats.quads = batched.pieces;
     _stats.hiddenQuads = batched.hidden;
     _stats.trimmedQuads = batched.trimmed;
+    _stats.unblendedInsides = batched.insides;
+    if (_stats.texturesUploaded > 0) ++_textureChanges;
     _stats.pixelsDrawn += batched.pixels;
     _lastStats = _stats;
     _frameDrawn = true;
@@ -282,6 +293,11 @@ void SdlRenderer::setBatching(bool on) {
     _batch.setHiding(on);
     // The software driver copies upright quads by truncated corners: cut ones would move edges.
     _batch.setTrimming(on && _driverName != "software");
+    _batch.setUnblendedInsides(on && _driverName != "software", SDL_BLENDMODE_NONE);
+    _bottomCaching = on && _driverName != "software";
+    forgetBottomPicture();
+    _lastKeys.clear();
+    _lastSame = 0;
 }
 
 void SdlRenderer::present() {
@@ -292,7 +308,83 @@ void SdlRenderer::present() {
 
 void SdlRenderer::sweepCaches() {
     _textures->sweep(_frame, kTextureMaxAge);
+    const std::size_t lines = _text->linesHeld();
     _text->sweep(_frame, kTextMaxAge);
+    if (_text->linesHeld() != lines) ++_textureChanges;
+}
+
+// --- The frame's bottom as a picture --------------------------------------------------------------
+
+void SdlRenderer::drawBottomFromPicture() {
+    if (_stats.texturesUploaded > 0 || _text->linesRendered() != _linesSeen) ++_textureChanges;
+    _linesSeen = _text->linesRendered();
+    const std::size_t count = _batch.pieceCount();
+    _keys.resize(count);
+    for (std::size_t i = 0; i < count; ++i) _keys[i] = _batch.pieceKey(i);
+    std::size_t same = 0;
+    while (same < count && same < _lastKeys.size() && _keys[same] == _lastKeys[same]) ++same;
+    // Only what stood still over the last three frames: a bottom that changes every frame
+    // would cost a picture each time.
+    const std::size_t still = std::min(same, _lastSame);
+    _lastSame = same;
+    _keys.swap(_lastKeys);
+    const std::vector<uint64_t>& keys = _lastKeys;
+    const bool pictureFits = _bottomPicture && _pictureWidth == _outputWidth && _pictureHeight == _outputHeight;
+    const bool held = !_bottomPieces.empty() && pictureFits && _pictureChanges == _textureChanges &&
+                      _bottomPieces.size() <= count && std::equal(_bottomPieces.begin(), _bottomPieces.end(), keys.begin());
+    std::size_t replaced = _bottomPieces.size();
+    if (!held) {
+        forgetBottomPicture();
+        double pixels = 0.0;
+        for (std::size_t i = 0; i < still; ++i) pixels += _batch.touchedPixelsOf(i);
+        const double screen = static_cast<double>(_outputWidth) * static_cast<double>(_outputHeight);
+        if (still < kBottomFromPieces || pixels < kBottomFromScreens * screen) return;
+        if (!buildBottomPicture(still)) return;
+        _bottomPieces.assign(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(still));
+        _pictureChanges = _textureChanges;
+        replaced = 0;  // drawn into the picture: no longer held
+    }
+    const auto w = static_cast<float>(_outputWidth), h = static_cast<float>(_outputHeight);
+    const Color4B white(255, 255, 255, 255);
+    const BatchVertex quad[4] = {{Vec2(0.f, h), white, Vec2(0.f, 1.f)}, {Vec2(w, h), white, Vec2(1.f, 1.f)},
+                                 {Vec2(w, 0.f), white, Vec2(1.f, 0.f)}, {Vec2(0.f, 0.f), white, Vec2(0.f, 0.f)}};
+    BatchState state;
+    state.texture = _bottomPicture;
+    state.blend = SDL_BLENDMODE_NONE;
+    _batch.replaceFirst(replaced, state, quad);
+    _stats.cachedQuads = static_cast<int>(_bottomPieces.size());
+}
+
+bool SdlRenderer::buildBottomPicture(std::size_t pieces) {
+    if (_bottomPicture && (_pictureWidth != _outputWidth || _pictureHeight != _outputHeight)) {
+        SDL_DestroyTexture(_bottomPicture);
+        _bottomPicture = nullptr;
+    }
+    if (!_bottomPicture) {
+        _bottomPicture = SDL_CreateTexture(_sdl, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, _outputWidth,
+                                           _outputHeight);
+        if (!_bottomPicture) {
+            log("SdlRenderer: no %d x %d target for the frame's bottom (%s); drawn piece by piece", _outputWidth,
+                _outputHeight, SDL_GetError());
+            _bottomCaching = false;
+            return false;
+        }
+        // Copied pixel for pixel: the nearest texel is the exact one.
+        SDL_SetTextureScaleMode(_bottomPicture, SDL_ScaleModeNearest);
+        _pictureWidth = _outputWidth;
+        _pictureHeight = _outputHeight;
+    }
+    // The picture starts as the frame does, cleared, and takes the same pieces the same way.
+    SDL_SetRenderTarget(_sdl, _bottomPicture);
+    _sdlClipKnown = false;
+    setSdlClip(false, PixelRect());
+    const Color4B& clear = _options.clearColor;
+    SDL_SetRenderDrawColor(_sdl, clear.r, clear.g, clear.b, clear.a);
+    SDL_RenderClear(_sdl);
+    _batch.flushFirst(pieces, *_batchOutput);
+    SDL_SetRenderTarget(_sdl, nullptr);
+    _sdlClipKnown = false;
+    return true;
 }
 
 // --- Where a primitive goes -------------------------------------------------------------------------
@@ -405,7 +497,12 @@ void SdlRenderer::hold(const BatchState& state, const SDL_Vertex* vertices, int 
 }
 
 void SdlRenderer::flushBatch() {
-    if (_batchOutput) _batch.flush(*_batchOutput);
+    if (!_batchOutput) return;
+    if (_firstBatchOfFrame && !_batch.empty()) {
+        _firstBatchOfFrame = false;
+        if (_bottomCaching && !_currentTarget && _stencils.empty()) drawBottomFromPicture();
+    }
+    _batch.flush(*_batchOutput);
 }
 
 void SdlRenderer::setSdlClip(bool clipped, const PixelRect& r) {
@@ -450,6 +547,7 @@ void SdlRenderer::drawRun(const BatchState& state, const BatchVertex* vertices, 
 
 void SdlRenderer::submitQuad(SDL_Texture* texture, const Vec2 corners[4], const Vec2 uv[4],
                              const Color4B& color, bool opaque, const Rect* opaqueBox) {
+    if (color.a == 0) return;  // blended at no opacity it would leave every pixel as it was
     SDL_Vertex v[5];
     for (int i = 0; i < 4; ++i) v[i] = vertex(corners[i], color, uv[i]);
     // The software driver turns a quad that covers an upright rectangle into a plain copy, which
@@ -883,6 +981,9 @@ void SdlRenderer::ensureLayerTextures(std::size_t depth) {
 }
 
 void SdlRenderer::beginStencil(bool inverted, float alphaThreshold) {
+    // What a stencil draws changes its targets' pictures every frame: no bottom picture after it.
+    flushBatch();
+    _firstBatchOfFrame = false;
     auto layer = std::make_unique<StencilLayer>();
     layer->inverted = inverted;
     layer->threshold = std::isfinite(alphaThreshold) ? std::clamp(alphaThreshold, 0.f, 1.f) : 1.f;

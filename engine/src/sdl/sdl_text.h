@@ -49,6 +49,7 @@ public:
 
     void sweep(uint64_t frame, uint64_t maxAge);     // frees lines and sizes not used for maxAge frames
     int linesRendered() const { return _rendered; }  // lines made into textures so far
+    std::size_t linesHeld() const { return _lines.size(); }
 
 private:
     struct FontFile {
