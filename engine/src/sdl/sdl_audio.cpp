@@ -72,6 +72,9 @@ std::unique_ptr<SdlAudio> SdlAudio::open(const AudioOptions& options) {
     }
     Mix_AllocateChannels(kChannels);
     audio->_channelOwner.assign(kChannels, 0);
+    // SDL_mixer marks a paused channel with the tick count it was paused at, so a pause in SDL's
+    // very first millisecond would not hold: wait for the clock to leave 0 (at most a millisecond).
+    while (SDL_GetTicks() == 0) SDL_Delay(1);
     audio->_open = true;
     return audio;
 }
