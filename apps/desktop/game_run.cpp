@@ -93,7 +93,7 @@ std::string GameRun::profileSummary() const {
 GameRun::GameRun(const DesktopGameOptions& options) : _options(options) {}
 
 GameRun::~GameRun() {
-    stopListeningToOrders();
+    stopListeningToTheGame();
     if (isSteady()) engine::setWallClock({});
 }
 
@@ -126,7 +126,7 @@ bool GameRun::launch(const engine::TextureDecoder& decoder, const std::string& f
     seedRandom(_options.seed);
     _app->initGLContextAttrs();
     if (!_app->applicationDidFinishLaunching()) return false;
-    listenToOrders();
+    listenToTheGame();
     std::printf("Pellmoor: %s, profile in %s: %s\n", frontEnd.c_str(), _options.writable.c_str(),
                 profileSummary().c_str());
     if (isSteady())
@@ -203,25 +203,30 @@ void GameRun::noteMilestones(uint64_t frame) {
     _boardReady = _boardReady ? battle != nullptr : ready;
     for (const std::string& answer : _ordersAnswered) reach(frame, answer);
     _ordersAnswered.clear();
+    // A window that opens where a closed one was freed has its address: the bus says it opened.
     BaseUI* top = PublicPopWin::newestWin();
-    if (top && top != _topWindow) reach(frame, windowKind(top) + " opens");
+    if (top && (top != _topWindow || _windowOpened)) reach(frame, windowKind(top) + " opens");
     _topWindow = top;
+    _windowOpened = false;
 }
 
-// What became of the orders the game placed, said as milestones after their frame.
-void GameRun::listenToOrders() {
-    _listeningToOrders = true;
+// What became of the orders the game placed, said as milestones after their frame, and the
+// windows that opened.
+void GameRun::listenToTheGame() {
+    _listening = true;
     GameCustomEvent* bus = GameCustomEvent::getInstance();
+    bus->addEventListener(this, "OpenWinEvent", [this](const GameEvent&) { _windowOpened = true; });
     bus->addEventListener(this, "OrderSuccess", [this](const GameEvent&) { _ordersAnswered.push_back("order succeeded"); });
     bus->addEventListener(this, "OrderFailed", [this](const GameEvent&) { _ordersAnswered.push_back("order failed"); });
 }
 
-void GameRun::stopListeningToOrders() {
-    if (!_listeningToOrders) return;
-    _listeningToOrders = false;
+void GameRun::stopListeningToTheGame() {
+    if (!_listening) return;
+    _listening = false;
     GameCustomEvent* bus = GameCustomEvent::getInstance();
     bus->removeEventListener(this, "OrderSuccess");
     bus->removeEventListener(this, "OrderFailed");
+    bus->removeEventListener(this, "OpenWinEvent");
 }
 
 void GameRun::reach(uint64_t frame, const std::string& what) {
@@ -259,7 +264,7 @@ bool GameRun::stop(uint64_t frames) {
     const std::string file = UserData::getInstance()->getFilePath();
     // The teardown saves the same profile again; this save's answer is the one the player hears.
     const bool saved = UserData::getInstance()->saveData();
-    stopListeningToOrders();
+    stopListeningToTheGame();
     _app.reset();
     _dialogs.reset();  // after the teardown, which answers a question still open
     std::printf("Pellmoor: on screen at the end: %s\n", _endState.c_str());

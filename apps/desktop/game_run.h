@@ -70,8 +70,8 @@ public:
 private:
     void feedTouchesOf(uint64_t frame);
     void noteMilestones(uint64_t frame);
-    void listenToOrders();
-    void stopListeningToOrders();
+    void listenToTheGame();
+    void stopListeningToTheGame();
     void reach(uint64_t frame, const std::string& what);
     void printBoardCells(uint64_t frame) const;
     bool writeRecording(uint64_t frames) const;
@@ -85,11 +85,12 @@ private:
     std::size_t _nextTouch = 0;
     std::vector<TouchEvent> _recorded;  // every touch handed to the view, in order
     std::vector<Milestone> _milestones;
-    bool _listeningToOrders = false;
+    bool _listening = false;
     std::vector<std::string> _ordersAnswered;  // "order succeeded" / "order failed", heard this frame
     // What the screen showed after the last frame, to see what changed.
     bool _sawLoading = false, _sawLoaded = false, _onMap = false, _inBattle = false, _boardReady = false;
     const void* _topWindow = nullptr;
+    bool _windowOpened = false;  // since the last frame's milestones
     uint64_t _robotDoneAt = 0;
     std::string _endState;
 };
